@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+
+// The entry point: the application title, the windows in their order of creation, the message
+// loop, and their destruction in reverse order. Takes no command line.
+
+#include "platform/dates/Clock.h"
+#include "platform/dates/ShortDate.h"
+#include "platform/vcl/Startup.h"
+#include "platform/vcl/TApplication.h"
+#include "ui/Unit1.h"
+
+#include <QApplication>
+
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    platform::preferWindowSystemThatCanPlaceWindows();
+    QApplication application(argc, argv);
+    // The locale is in force from here on: the short date format is read once, now.
+    const platform::SystemClock clock;
+    TForm1Services services{&clock, platform::userShortDateSettings()};
+
+    platform::TApplication::setTitle(QStringLiteral("Pelarin"));
+
+    auto form1 = std::make_unique<TForm1>(services);
+
+    form1->show();
+    application.exec();
+
+    form1.reset();
+    return 0;
+}

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+// The family that stands in for the old system's "System" and "MS Sans Serif" faces, from
+// Debian's fonts-liberation2: a sans whose widths match the classic sans metrics closely.
+inline constexpr const char *SubstituteFamily = "Liberation Sans";
+
+// The stand-in for a font of the old system, given its face name, its character height in
+// pixels and whether it is bold. "System" is bold by nature.
+QFont substituteFont(const QString &face, int characterHeight, bool bold);
+
+// Parses a layout's font description "Face,height[,bold]" (such as "System,13") into its
+// stand-in. An empty or malformed description gives the application's default font.
+QFont fontFromLayout(const QString &description);
+
+// Gives `root` and each widget under it that carries the layout property "vclFont" its font;
+// the others inherit from their parent as usual.
+void applyLayoutFonts(QWidget *root);
+
+} // namespace platform

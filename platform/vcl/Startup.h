@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#pragma once
+
+namespace platform {
+
+// The window must open where it was left and be able to stay above other windows; a Wayland
+// client can do neither. When the user has chosen no Qt platform and an X display is there,
+// use X11 (falling back to Wayland). Call before the application object is created.
+void preferWindowSystemThatCanPlaceWindows();
+
+} // namespace platform

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#include "TBitBtn.h"
+
+#include <QBitmap>
+#include <QDialog>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
+namespace platform {
+namespace {
+
+// The bevel: a black outline, a one-pixel highlight at the top and left, a two-pixel shadow at
+// the bottom and right.
+constexpr int BevelTopLeft = 2;
+constexpr int BevelBottomRight = 3;
+
+QPixmap withTransparentGround(const QPixmap &pixmap)
+{
+    if (pixmap.isNull())
+        return pixmap;
+    QPixmap out = pixmap;
+    const QImage image = pixmap.toImage();
+    const QColor ground = image.pixelColor(0, image.height() - 1);
+    out.setMask(pixmap.createMaskFromColor(ground, Qt::MaskInColor));
+    return out;
+}
+
+} // namespace
+
+TBitBtn::TBitBtn(QWidget *parent)
+    : QPushButton(parent)
+{
+    setAutoDefault(false);
+}
+
+void TBitBtn::setGlyph(const QString &path)
+{
+    m_glyphPath = path;
+    m_glyph = withTransparentGround(path.isEmpty() ? QPixmap() : QPixmap(path));
+    update();
+}
+
+void TBitBtn::setGlyphLayout(int layout)
+{
+    m_layout = layout;
+    update();
+}
+
+void TBitBtn::setMargin(int margin)
+{
+    m_margin = margin;
+    update();
+}
+
+void TBitBtn::setSpacing(int spacing)
+{
+    m_spacing = spacing;
+    update();
+}
+
+void TBitBtn::setKind(int kind)
+{
+    m_kind = kind;
+    if (kind == bkOK) {
+        setText(QStringLiteral("OK"));
+        setGlyph(QStringLiteral(":/glyphs/ok.xpm"));
+        setDefault(true);
+        connect(this, &QPushButton::clicked, this, [this] {
+            // The modal result goes to the form first; the form's own click handler runs after.
+            if (auto *dialog = qobject_cast<QDialog *>(window()))
+                dialog->setResult(QDialog::Accepted);
+        }, Qt::UniqueConnection);
+    }
+}
+
+QRect TBitBtn::faceRect() const
+{
+    return rect().adjusted(BevelTopLeft, BevelTopLeft, -BevelBottomRight, -BevelBottomRight);
+}
+
+void TBitBtn::placeGroup(QRect *glyphOut, QRect *captionOut) const
+{
+    const QSize client = size();
+    const QSize glyphSize = m_glyph.isNull() ? QSize() : m_glyph.size();
+    const QString caption = text();
+    const QSize textSize = caption.isEmpty()
+        ? QSize()
+        : fontMetrics().boundingRect(QRect(), Qt::TextSingleLine, caption).size();
+
+    int margin = m_margin;
+    int spacing = (caption.isEmpty() || glyphSize.isEmpty()) ? 0 : m_spacing;
+    if (margin == -1) {
+        if (spacing == -1) {
+            const int total = glyphSize.width() + textSize.width();
+            margin = (client.width() - total) / 3;
+            spacing = margin;
+        } else {
+            const int total = glyphSize.width() + spacing + textSize.width();
+            margin = (client.width() - total + 1) / 2;
+        }
+    } else if (spacing == -1) {
+        const int room = client.width() - (margin + glyphSize.width());
+        spacing = (room - textSize.width()) / 2;
+    }
+
+    QPoint glyphPos((client.width() - glyphSize.width() + 1) / 2,
+                    (client.height() - glyphSize.height() + 1) / 2);
+    QPoint textPos((client.width() - textSize.width() + 1) / 2,
+                   (client.height() - textSize.height() + 1) / 2);
+    if (!glyphSize.isEmpty() || !textSize.isEmpty()) {
+        if (m_layout == blGlyphRight) {
+            glyphPos.setX(client.width() - margin - glyphSize.width());
+            textPos.setX(glyphPos.x() - spacing - textSize.width());
+        } else {
+            glyphPos.setX(margin);
+            textPos.setX(margin + glyphSize.width() + spacing);
+        }
+    }
+    *glyphOut = QRect(glyphPos, glyphSize);
+    *captionOut = QRect(textPos, textSize);
+}
+
+QRect TBitBtn::glyphRect() const
+{
+    QRect glyph, caption;
+    placeGroup(&glyph, &caption);
+    return glyph;
+}
+
+QRect TBitBtn::captionRect() const
+{
+    QRect glyph, caption;
+    placeGroup(&glyph, &caption);
+    return caption;
+}
+
+void TBitBtn::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QPalette &pal = palette();
+    const QRect r = rect();
+    const bool down = isDown() || isChecked();
+
+    p.fillRect(r, pal.button());
+    // Outline without its corner pixels, as the classic buttons have.
+    p.setPen(Qt::black);
+    p.drawLine(r.left() + 1, r.top(), r.right() - 1, r.top());
+    p.drawLine(r.left() + 1, r.bottom(), r.right() - 1, r.bottom());
+    p.drawLine(r.left(), r.top() + 1, r.left(), r.bottom() - 1);
+    p.drawLine(r.right(), r.top() + 1, r.right(), r.bottom() - 1);
+    const QRect in = r.adjusted(1, 1, -1, -1);
+    if (down) {
+        p.setPen(pal.color(QPalette::Dark));
+        p.drawLine(in.topLeft(), in.topRight());
+        p.drawLine(in.topLeft(), in.bottomLeft());
+    } else {
+        p.setPen(pal.color(QPalette::Light));
+        p.drawLine(in.topLeft(), in.topRight() - QPoint(1, 0));
+        p.drawLine(in.topLeft(), in.bottomLeft() - QPoint(0, 1));
+        p.setPen(pal.color(QPalette::Dark));
+        p.drawLine(in.bottomLeft(), in.bottomRight());
+        p.drawLine(in.topRight(), in.bottomRight());
+        p.drawLine(in.bottomLeft() + QPoint(1, -1), in.bottomRight() - QPoint(1, 1));
+        p.drawLine(in.topRight() + QPoint(-1, 1), in.bottomRight() - QPoint(1, 1));
+    }
+
+    QRect glyph, caption;
+    placeGroup(&glyph, &caption);
+    const QPoint shift = down ? QPoint(1, 1) : QPoint(0, 0);
+    if (!m_glyph.isNull())
+        p.drawPixmap(glyph.topLeft() + shift, m_glyph);
+    if (!text().isEmpty()) {
+        p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                           QPalette::ButtonText));
+        p.setFont(font());
+        p.drawText(caption.translated(shift), Qt::AlignCenter | Qt::TextSingleLine, text());
+    }
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        const QRect content = text().isEmpty() ? glyph : caption;
+        option.rect = content.adjusted(-1, -1, 1, 1).translated(shift) & faceRect();
+        option.backgroundColor = pal.color(QPalette::Button);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
+    }
+}
+
+} // namespace platform

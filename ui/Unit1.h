@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#pragma once
+
+#include "platform/dates/Clock.h"
+#include "platform/dates/ShortDate.h"
+#include "platform/vcl/TForm.h"
+#include "schedule/DayIndex.h"
+#include "schedule/Readings.h"
+#include "ui_Form1.h"
+
+#include <cstdint>
+
+// What the main window takes from the platform; tests put their own in place.
+struct TForm1Services {
+    const platform::Clock *clock = nullptr;    // today's date
+    platform::ShortDateSettings shortDate;     // the user's short date format, read at start-up
+};
+
+// The main window: the date, its reading, the arrows, the date button, the on-top box and the
+// emblem button. Its layout is the stored form "Form1"; its handlers are named after control and
+// event, and each takes the event's sender, which none of them looks at.
+class TForm1 : public platform::TForm, private Ui::TForm1 {
+    Q_OBJECT
+
+public:
+    // Sets the global Form1 first, applies the stored layout, then runs FormCreate.
+    explicit TForm1(TForm1Services services, QWidget *parent = nullptr);
+    // Hides the window, then runs FormDestroy.
+    ~TForm1() override;
+
+    // The schedule row of SelectedDate: [0, 365].
+    std::int16_t DaysThisYear();
+
+    void DateButton1Click(QObject *Sender);
+    void UpButton1Click(QObject *Sender);
+    void FormCreate(QObject *Sender);
+    void DownButton1Click(QObject *Sender);
+    void FormDestroy(QObject *Sender);
+    void CheckBoxClick(QObject *Sender);
+
+    using Ui::TForm1::CheckBox;
+    using Ui::TForm1::AboutButton1;
+    using Ui::TForm1::UpButton1;
+    using Ui::TForm1::DownButton1;
+    using Ui::TForm1::DateButton1;
+    using Ui::TForm1::VerseButton1;
+
+private:
+    QString dateCaption(platform::TDateTime date) const;
+    QString readingCaption();
+    // The date on DateButton1, then the reading of that date on VerseButton1.
+    void refreshCaptions();
+
+    TForm1Services m_services;
+};
+
+// The one main window, and the state that its handlers share.
+extern TForm1 *Form1;
+extern schedule::ReadingTable Readings;
+extern schedule::SelectedDateValue SelectedDate;
