@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "Startup.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 namespace platform {
@@ -9,7 +10,7 @@ namespace platform {
 void preferWindowSystemThatCanPlaceWindows()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb;wayland"));
 }
 
 } // namespace platform

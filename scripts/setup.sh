@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Pelarin developers
+#
+# Installs what building, running and testing Pelarin needs on Debian 12.
+# Usage: scripts/setup.sh [run|test]   (default: run)
+set -euo pipefail
+
+what=${1:-run}
+
+# Building and running: the compiler, Qt 6, and the font that the windows use.
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+          qt6-qpa-plugins fonts-liberation2 dbus)
+
+if [ "$what" = test ]; then
+    packages+=(
+        libgtest-dev                              # unit tests
+        xvfb xauth openbox x11-utils xdotool wmctrl   # a desktop for the end-to-end tests
+        dbus-x11 at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0  # what a screen reader sees
+        faketime                                  # a fixed "today"
+        imagemagick                               # screenshots
+        clang libclang-rt-14-dev                  # the fuzz targets (libFuzzer)
+    )
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
+        || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Pelarin developers
+#
+# Sets up, builds (warnings as errors, sanitizers) and runs every test: unit, widget, D-Bus and
+# end-to-end tests through ctest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh test
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j"$(nproc)"
+ctest --preset ci -j"$(nproc)"

@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#include "support/FixedClock.h"
+#include "ui/Unit1.h"
+
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TBitBtn.h"
+
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QTest>
+
+#include <memory>
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    FixedClock m_clock{2026, 12, 21};
+
+    std::unique_ptr<TForm1> makeForm()
+    {
+        return std::make_unique<TForm1>(TForm1Services{&m_clock, platform::ShortDateSettings{}});
+    }
+
+    static void press(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+private slots:
+    void initTestCase() { platform::TApplication::setTitle(QStringLiteral("Pelarin")); }
+
+    void layoutMatchesTheStoredForm_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("CheckBox") << "CheckBox" << QRect(180, 5, 16, 17);
+        QTest::newRow("Panel1") << "Panel1" << QRect(2, 7, 38, 38);
+        QTest::newRow("AboutButton1") << "AboutButton1" << QRect(1, 1, 36, 36);
+        QTest::newRow("Panel2") << "Panel2" << QRect(45, 4, 20, 19);
+        QTest::newRow("UpButton1") << "UpButton1" << QRect(1, 1, 18, 17);
+        QTest::newRow("Panel3") << "Panel3" << QRect(68, 4, 20, 19);
+        QTest::newRow("DownButton1") << "DownButton1" << QRect(1, 1, 18, 17);
+        QTest::newRow("Panel4") << "Panel4" << QRect(91, 3, 82, 22);
+        QTest::newRow("DateButton1") << "DateButton1" << QRect(1, 1, 80, 20);
+        QTest::newRow("Panel5") << "Panel5" << QRect(45, 27, 154, 22);
+        QTest::newRow("VerseButton1") << "VerseButton1" << QRect(1, 1, 152, 20);
+    }
+
+    void layoutMatchesTheStoredForm()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        auto form = makeForm();
+        auto *widget = form->findChild<QWidget *>(name);
+        QVERIFY(widget);
+        QCOMPARE(widget->geometry(), geometry);
+    }
+
+    void windowIsFixedAndOpensWithToday()
+    {
+        auto form = makeForm();
+        QCOMPARE(form->windowTitle(), QStringLiteral("Pelarin"));
+        QCOMPARE(form->size(), QSize(201, 51));
+        QCOMPARE(form->minimumSize(), QSize(201, 51));
+        QCOMPARE(form->maximumSize(), QSize(201, 51));
+        QVERIFY(!(form->windowFlags() & Qt::WindowMinMaxButtonsHint));
+        QCOMPARE(form->pos(), QPoint(100, 100));
+        QVERIFY(!form->CheckBox->isChecked());
+        QCOMPARE(form->formStyle(), platform::fsNormal);
+        QCOMPARE(form->DateButton1->text(), QStringLiteral("12/21/26"));
+        QCOMPARE(form->VerseButton1->text(), QStringLiteral("1 Peter 1-5"));
+    }
+
+    void tabOrderFollowsTheLayout()
+    {
+        auto form = makeForm();
+        const QList<QWidget *> expected{form->CheckBox, form->AboutButton1, form->UpButton1,
+                                        form->DownButton1, form->DateButton1,
+                                        form->VerseButton1};
+        // The next control that the Tab key reaches; the panels take no focus.
+        const auto nextTabStop = [](QWidget *from) {
+            QWidget *next = from->nextInFocusChain();
+            while (!(next->focusPolicy() & Qt::TabFocus))
+                next = next->nextInFocusChain();
+            return next;
+        };
+        for (qsizetype i = 0; i + 1 < expected.size(); ++i)
+            QCOMPARE(nextTabStop(expected[i]), expected[i + 1]);
+    }
+
+    void stepsFollowTheCalendar_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("steps");  // negative: the left arrow
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("reading");
+        QTest::newRow("into the new year") << QDate(2026, 12, 31) << 1 << "1/1/27" << "Genesis 1-4";
+        QTest::newRow("back into the old year")
+            << QDate(2027, 1, 1) << -1 << "12/31/26" << "Revelation 20-22";
+        QTest::newRow("onto the leap day") << QDate(1996, 2, 28) << 1 << "2/29/96" << "Leap Year";
+        QTest::newRow("over the leap day")
+            << QDate(1996, 2, 28) << 2 << "3/1/96" << "Deuteronomy 28-29";
+        QTest::newRow("common year has no leap day")
+            << QDate(2026, 2, 28) << 1 << "3/1/26" << "Deuteronomy 28-29";
+        QTest::newRow("back onto the leap day")
+            << QDate(1996, 3, 1) << -1 << "2/29/96" << "Leap Year";
+        QTest::newRow("back in a common year")
+            << QDate(2026, 3, 1) << -1 << "2/28/26" << "Deuteronomy 24-27";
+        // The left arrow goes back in time, the right one forward.
+        QTest::newRow("left arrow goes back")
+            << QDate(2026, 5, 10) << -1 << "5/9/26" << "2 Chronicles 8-11";
+        QTest::newRow("right arrow goes forward")
+            << QDate(2026, 5, 10) << 1 << "5/11/26" << "2 Chronicles 17-20";
+        QTest::newRow("2100 has no leap day") << QDate(2100, 2, 28) << 1 << "3/1/00"
+                                              << "Deuteronomy 28-29";
+    }
+
+    void stepsFollowTheCalendar()
+    {
+        QFETCH(QDate, today);
+        QFETCH(int, steps);
+        QFETCH(QString, date);
+        QFETCH(QString, reading);
+        m_clock.set(today.year(), today.month(), today.day());
+        auto form = makeForm();
+        for (int i = 0; i < std::abs(steps); ++i)
+            press(steps < 0 ? form->UpButton1 : form->DownButton1);
+        QCOMPARE(form->DateButton1->text(), date);
+        QCOMPARE(form->VerseButton1->text(), reading);
+    }
+
+    void hundredStepsEachWayReturnToTheStart()
+    {
+        m_clock.set(2026, 12, 21);
+        auto form = makeForm();
+        const float start = SelectedDate;
+        for (int i = 0; i < 100; ++i)
+            press(form->DownButton1);
+        QCOMPARE(form->DateButton1->text(), QStringLiteral("3/31/27"));
+        for (int i = 0; i < 100; ++i)
+            press(form->UpButton1);
+        QCOMPARE(SelectedDate, start);
+        QCOMPARE(form->DateButton1->text(), QStringLiteral("12/21/26"));
+        QCOMPARE(form->VerseButton1->text(), QStringLiteral("1 Peter 1-5"));
+    }
+
+    void dateButtonReturnsToToday()
+    {
+        m_clock.set(2026, 12, 21);
+        auto form = makeForm();
+        press(form->DateButton1);
+        QCOMPARE(form->DateButton1->text(), QStringLiteral("12/21/26"));
+        for (int i = 0; i < 40; ++i)
+            press(form->UpButton1);
+        QCOMPARE(form->DateButton1->text(), QStringLiteral("11/11/26"));
+        // The shown date does not follow the clock; the date button brings the new day.
+        m_clock.set(2026, 12, 22);
+        press(form->DateButton1);
+        QCOMPARE(form->DateButton1->text(), QStringLiteral("12/22/26"));
+        QCOMPARE(form->VerseButton1->text(), QStringLiteral("2 Peter 1-3"));
+    }
+
+    void leapDayStartShowsTheMarker()
+    {
+        m_clock.set(2024, 2, 29);
+        auto form = makeForm();
+        QCOMPARE(form->DateButton1->text(), QStringLiteral("2/29/24"));
+        QCOMPARE(form->VerseButton1->text(), QStringLiteral("Leap Year"));
+    }
+
+    void checkBoxSwitchesStayOnTopInPlace()
+    {
+        m_clock.set(2026, 12, 21);
+        auto form = makeForm();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const QRect before = form->geometry();
+        form->CheckBox->click();
+        QCOMPARE(form->formStyle(), platform::fsStayOnTop);
+        QVERIFY(form->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->geometry(), before);
+        QCOMPARE(form->VerseButton1->text(), QStringLiteral("1 Peter 1-5"));
+        form->CheckBox->click();
+        QCOMPARE(form->formStyle(), platform::fsNormal);
+        QVERIFY(!(form->windowHandle()->flags() & Qt::WindowStaysOnTopHint));
+        QCOMPARE(form->geometry(), before);
+        // A change of the box by code counts as a click.
+        form->CheckBox->setChecked(true);
+        QCOMPARE(form->formStyle(), platform::fsStayOnTop);
+    }
+
+    // Every reading must show whole on the verse button, in the font the window really uses.
+    void everyReadingFitsTheVerseButton()
+    {
+        auto form = makeForm();
+        const QFontMetrics metrics(form->VerseButton1->font());
+        QCOMPARE(form->VerseButton1->font().pixelSize(), 13);
+        QCOMPARE(QFontInfo(form->VerseButton1->font()).family(), QStringLiteral("Liberation Sans"));
+        QVERIFY(QFontInfo(form->VerseButton1->font()).bold());
+        const int room = static_cast<platform::TBitBtn *>(form->VerseButton1)->faceRect().width();
+        int widest = 0;
+        for (const auto &row : Readings) {
+            const QString text = QString::fromLatin1(row.view().data(), row.view().size());
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+            QVERIFY2(metrics.horizontalAdvance(text) <= room, qPrintable(text));
+        }
+        QVERIFY(metrics.height() <= form->VerseButton1->height() - 4);
+        qInfo("widest reading %d px of %d", widest, room);
+    }
+
+    void everyDateFitsTheDateButton_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("default") << "m/d/yy" << "/";
+        QTest::newRow("United States") << "mm/dd/yyyy" << "/";
+        QTest::newRow("Germany") << "dd/mm/yyyy" << ".";
+        QTest::newRow("Sweden") << "yyyy/mm/dd" << "-";
+        QTest::newRow("Britain") << "dd/mm/yy" << "/";
+    }
+
+    // The widest value of each field, summed: no date of the format can be wider.
+    void everyDateFitsTheDateButton()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, separator);
+        auto form = makeForm();
+        const QFontMetrics metrics(form->DateButton1->font());
+        const int room = static_cast<platform::TBitBtn *>(form->DateButton1)->faceRect().width();
+        const auto widestOf = [&](int from, int to, int width) {
+            int widest = 0;
+            for (int v = from; v <= to; ++v)
+                widest = std::max(widest, metrics.horizontalAdvance(
+                                              QString::number(v).rightJustified(width, '0')));
+            return widest;
+        };
+        int bound = 0;
+        for (const QString &field : format.split('/')) {
+            const int width = static_cast<int>(field.size());
+            if (field.startsWith('d'))
+                bound += widestOf(1, 31, width);
+            else if (field.startsWith('m'))
+                bound += widestOf(1, 12, width);
+            else
+                bound += widestOf(width == 2 ? 0 : 1, width == 2 ? 99 : 9999, width);
+        }
+        bound += static_cast<int>(format.count('/')) * metrics.horizontalAdvance(separator);
+        QVERIFY2(bound <= room, qPrintable(QStringLiteral("%1 > %2").arg(bound).arg(room)));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
