@@ -9,6 +9,7 @@
 #include "platform/vcl/Startup.h"
 #include "platform/vcl/TApplication.h"
 #include "ui/Unit1.h"
+#include "ui/Unit2.h"
 
 #include <QApplication>
 
@@ -25,10 +26,15 @@ int main(int argc, char *argv[])
     platform::TApplication::setTitle(QStringLiteral("Pelarin"));
 
     auto form1 = std::make_unique<TForm1>(services);
+    auto aboutBox = std::make_unique<TAboutBox>();
+    AboutBox = aboutBox.get();
 
     form1->show();
     application.exec();
 
+    // Reverse order of creation.
+    aboutBox.reset();
+    AboutBox = nullptr;
     form1.reset();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include "platform/vcl/TApplication.h"
+#include "ui/Unit2.h"
 
 TForm1 *Form1 = nullptr;
 schedule::ReadingTable Readings;
@@ -29,6 +30,7 @@ TForm1::TForm1(TForm1Services services, QWidget *parent)
     connectHandler(DateButton1, &QPushButton::clicked, this, &TForm1::DateButton1Click);
     connectHandler(UpButton1, &QPushButton::clicked, this, &TForm1::UpButton1Click);
     connectHandler(DownButton1, &QPushButton::clicked, this, &TForm1::DownButton1Click);
+    connectHandler(AboutButton1, &QPushButton::clicked, this, &TForm1::AboutButton1Click);
     connectHandler(CheckBox, &QCheckBox::toggled, this, &TForm1::CheckBoxClick);
 
     platform::TApplication::guarded([this] { FormCreate(this); });
@@ -66,6 +68,11 @@ void TForm1::FormDestroy(QObject *)
 void TForm1::CheckBoxClick(QObject *)
 {
     Form1->setFormStyle(CheckBox->isChecked() ? platform::fsStayOnTop : platform::fsNormal);
+}
+
+void TForm1::AboutButton1Click(QObject *)
+{
+    AboutBox->showModal();
 }
 
 void TForm1::UpButton1Click(QObject *)

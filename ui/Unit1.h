@@ -35,6 +35,7 @@ public:
     void DateButton1Click(QObject *Sender);
     void UpButton1Click(QObject *Sender);
     void FormCreate(QObject *Sender);
+    void AboutButton1Click(QObject *Sender);
     void DownButton1Click(QObject *Sender);
     void FormDestroy(QObject *Sender);
     void CheckBoxClick(QObject *Sender);

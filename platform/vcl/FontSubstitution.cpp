@@ -9,10 +9,11 @@ namespace platform {
 
 QFont substituteFont(const QString &face, int characterHeight, bool bold)
 {
-    QFont font(QString::fromLatin1(SubstituteFamily));
+    const bool system = face.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0;
+    QFont font(QString::fromLatin1(system ? SystemFamily : SansSerifFamily));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(characterHeight);
-    font.setBold(bold || face.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0);
+    font.setBold(bold || system);
     return font;
 }
 

@@ -9,12 +9,15 @@ class QWidget;
 
 namespace platform {
 
-// The family that stands in for the old system's "System" and "MS Sans Serif" faces, from
-// Debian's fonts-liberation2: a sans whose widths match the classic sans metrics closely.
-inline constexpr const char *SubstituteFamily = "Liberation Sans";
+// The families that stand in for the old system's faces. "System" becomes Liberation Sans
+// (fonts-liberation2), narrow enough for every reading to fit the verse button; "MS Sans Serif"
+// becomes DejaVu Sans (fonts-dejavu-core), whose wider letters break the About dialog's lines
+// where the old face broke them.
+inline constexpr const char *SystemFamily = "Liberation Sans";
+inline constexpr const char *SansSerifFamily = "DejaVu Sans";
 
 // The stand-in for a font of the old system, given its face name, its character height in
-// pixels and whether it is bold. "System" is bold by nature.
+// pixels and whether it is bold. "System" is bold by nature; other faces get the sans.
 QFont substituteFont(const QString &face, int characterHeight, bool bold);
 
 // Parses a layout's font description "Face,height[,bold]" (such as "System,13") into its

@@ -2,8 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "TBitBtn.h"
 
+#include "platform/vcl/TForm.h"
+
 #include <QBitmap>
-#include <QDialog>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
@@ -66,11 +67,12 @@ void TBitBtn::setKind(int kind)
         setText(QStringLiteral("OK"));
         setGlyph(QStringLiteral(":/glyphs/ok.xpm"));
         setDefault(true);
+        // The modal result goes to the form first; the form's own click handler, connected
+        // after the layout is applied, runs after it.
         connect(this, &QPushButton::clicked, this, [this] {
-            // The modal result goes to the form first; the form's own click handler runs after.
-            if (auto *dialog = qobject_cast<QDialog *>(window()))
-                dialog->setResult(QDialog::Accepted);
-        }, Qt::UniqueConnection);
+            if (auto *form = qobject_cast<TForm *>(window()))
+                form->setModalResult(mrOk);
+        });
     }
 }
 

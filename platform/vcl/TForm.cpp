@@ -4,6 +4,15 @@
 
 #include "platform/vcl/FontSubstitution.h"
 
+#include "platform/vcl/TBitBtn.h"
+#include "platform/vcl/TLabel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QWindow>
 
 namespace platform {
@@ -30,12 +39,96 @@ void TForm::setFormStyle(TFormStyle style)
 void TForm::applyStoredLayout()
 {
     applyLayoutFonts(this);
+    for (TLabel *label : findChildren<TLabel *>())
+        label->autoSize();
     if (property("borderStyle").toString() == QLatin1String("bsDialog")) {
         // A dialog frame: fixed size, a title bar with the system menu and close box only.
         setFixedSize(size());
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     }
+    if (property("position").toString() == QLatin1String("poScreenCenter"))
+        m_position = poScreenCenter;
+}
+
+QPoint centredPosition(QSize screen, QSize outer)
+{
+    return {std::max(0, (screen.width() - outer.width()) / 2),
+            std::max(0, (screen.height() - outer.height()) / 2)};
+}
+
+void TForm::placeOnFirstShow()
+{
+    if (m_position != poScreenCenter)
+        return;
+    // The frame is not known before the window is mapped; an open window of ours tells how
+    // thick the window manager makes it.
+    QSize frame(0, 0);
+    for (QWidget *other : QApplication::topLevelWidgets()) {
+        if (other != this && other->isVisible()) {
+            frame = other->frameGeometry().size() - other->size();
+            break;
+        }
+    }
+    move(centredPosition(QGuiApplication::primaryScreen()->geometry().size(), size() + frame));
+    // Later showings open where the window last stood.
+    m_position = poDesigned;
+}
+
+int TForm::showModal()
+{
+    placeOnFirstShow();
+    m_modalResult = mrNone;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    if (auto *active = findChild<QWidget *>(property("activeControl").toString()))
+        active->setFocus(Qt::ActiveWindowFocusReason);
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    if (isVisible() && m_modalResult == mrNone)
+        loop.exec(QEventLoop::DialogExec);
+    m_modalLoop = nullptr;
+    hide();
+    setWindowModality(Qt::NonModal);
+    return m_modalResult;
+}
+
+void TForm::setModalResult(int result)
+{
+    m_modalResult = result;
+    // quit() lets the event that set the result finish before showModal returns.
+    if (m_modalLoop && result != mrNone)
+        m_modalLoop->quit();
+}
+
+void TForm::closeEvent(QCloseEvent *event)
+{
+    if (m_modalLoop && m_modalResult == mrNone)
+        m_modalResult = mrCancel;
+    QWidget::closeEvent(event);
+}
+
+void TForm::hideEvent(QHideEvent *event)
+{
+    if (m_modalLoop)
+        m_modalLoop->quit();
+    QWidget::hideEvent(event);
+}
+
+void TForm::keyPressEvent(QKeyEvent *event)
+{
+    // Enter presses the default button wherever the focus is, as dialogs do.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        for (TBitBtn *button : findChildren<TBitBtn *>()) {
+            if (button->isDefault() && button->isVisible() && button->isEnabled()) {
+                button->click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace platform

@@ -4,14 +4,24 @@
 
 #include <QWidget>
 
+class QEventLoop;
+
 namespace platform {
 
 enum TFormStyle { fsNormal = 0, fsStayOnTop = 3 };
+enum TPosition { poDesigned, poScreenCenter };
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
+// Where a window of outer size `outer` stands when centred on a screen of size `screen`: each
+// edge halved as whole numbers, and 0 where the window is larger than the screen.
+QPoint centredPosition(QSize screen, QSize outer);
 
 // A top-level window built from a stored layout. Subclasses apply their layout in their
 // constructor (uic's setupUi) and then call applyStoredLayout(), which gives every widget the
 // stand-in for the font that the layout names ("vclFont") and the window its frame
-// ("borderStyle": "bsDialog" is a fixed-size frame that can be moved and closed only).
+// ("borderStyle": "bsDialog" is a fixed-size frame that can be moved and closed only) and its
+// placement ("position": "poScreenCenter" centres the window on the screen when it is first
+// shown); "activeControl" names the control that has the focus when the window is shown modally.
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -29,11 +39,28 @@ public:
     // in place: position, size and contents stay. Setting the style it has changes nothing.
     void setFormStyle(TFormStyle style);
 
+    // Shows the window modally: the program's other windows take no input until it closes.
+    // Returns once a modal result is set (after the event that set it has been handled) or the
+    // window is closed from its frame, which gives mrCancel. The window is hidden afterwards.
+    int showModal();
+    int modalResult() const { return m_modalResult; }
+    void setModalResult(int result);
+
+    TPosition position() const { return m_position; }
+
 protected:
     void applyStoredLayout();
+    void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void placeOnFirstShow();
+
     TFormStyle m_formStyle = fsNormal;
+    TPosition m_position = poDesigned;
+    int m_modalResult = mrNone;
+    QEventLoop *m_modalLoop = nullptr;
 };
 
 } // namespace platform
