@@ -136,8 +136,9 @@ ParsedLine parseLine(std::string_view text, const Line &line)
     return parsed;
 }
 
-// The line break that added lines get: the one that ends the text's first line.
-std::string_view lineBreakOf(std::string_view text)
+// The line break of a text without a line break to follow: the one that ends its first line,
+// LF when it has none.
+std::string_view firstLineBreak(std::string_view text)
 {
     const std::size_t brk = text.find_first_of("\r\n");
     if (brk == std::string_view::npos || text[brk] == '\n')
@@ -145,6 +146,16 @@ std::string_view lineBreakOf(std::string_view text)
     if (brk + 1 < text.size() && text[brk + 1] == '\n')
         return "\r\n";
     return "\r";
+}
+
+// Added lines copy the line break of the line they follow. In a file of mixed line ends that
+// is what keeps them apart: a LF written right after a lone CR would join it into one CRLF,
+// and a lone CR written before a LF likewise.
+std::string_view lineBreakAfter(std::string_view text, const Line &line)
+{
+    if (line.next > line.end)
+        return text.substr(line.end, line.next - line.end);
+    return firstLineBreak(text);
 }
 
 std::string keyLine(std::string_view key, std::string_view value)
@@ -230,10 +241,10 @@ std::string writeValue(std::string_view text, std::string_view section, std::str
         lastIsBlank = trimBlanks(text.substr(line.begin, line.end - line.begin)).empty();
     }
 
-    const std::string_view brk = lineBreakOf(text);
     std::string out;
     out.reserve(text.size() + section.size() + key.size() + value.size() + 16);
     if (sectionFound) {
+        const std::string_view brk = lineBreakAfter(text, anchor);
         if (anchor.next > anchor.end) {
             out.append(text.substr(0, anchor.next))
                 .append(keyLine(key, value))
@@ -247,6 +258,7 @@ std::string writeValue(std::string_view text, std::string_view section, std::str
         return out;
     }
 
+    const std::string_view brk = lineBreakAfter(text, last);
     const bool empty = text.size() == (text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0);
     const bool endsWithBreak = last.next > last.end;
     out.append(text);

@@ -50,8 +50,10 @@ bool isWritableEntry(std::string_view section, std::string_view key, std::string
 //   stay where they are.
 // - A section that is not there is added at the end of the text, after a blank line unless
 //   the text is empty or already ends with a blank line.
-// Added lines end as the text's first line does (LF, CRLF or CR; LF when the text has no
-// line break). A text that ends without a line break still does afterwards.
+// Added lines end as the line before them does (LF, CRLF or CR); after a last line without
+// a line break, as the text's first line does, and with LF when the text has no line break
+// at all. A text that ends without a line break still does afterwards; an empty one gets
+// lines that end in a line break.
 // When isWritableEntry(section, key, value) is false, the text comes back unchanged.
 std::string writeValue(std::string_view text, std::string_view section, std::string_view key,
                        std::string_view value);

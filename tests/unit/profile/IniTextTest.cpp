@@ -119,7 +119,12 @@ INSTANTIATE_TEST_SUITE_P(Placement, WriteValueTest, ::testing::Values(
     WriteRow{"CrLfKept", "[P]\r\na=1\r\n", "P", "k", "v", "[P]\r\na=1\r\nk=v\r\n"},
     WriteRow{"CrLfNewSection", "[Q]\r\n", "P", "k", "v", "[Q]\r\n\r\n[P]\r\nk=v\r\n"},
     WriteRow{"CrOnlyKept", "[P]\ra=1\r", "P", "k", "v", "[P]\ra=1\rk=v\r"},
-    WriteRow{"FirstLineBreakDecides", "[P]\r\na=1\n", "P", "k", "v", "[P]\r\na=1\nk=v\r\n"},
+    WriteRow{"MixedFollowsLineBefore", "[P]\r\na=1\n", "P", "k", "v", "[P]\r\na=1\nk=v\n"},
+    WriteRow{"NoBreakTakesFirstBreak", "[P]\r\na=1", "P", "k", "v", "[P]\r\na=1\r\nk=v"},
+    // A CR written before the blank line's LF joined the two into one CRLF.
+    WriteRow{"CrBeforeLfNotJoined", "[P]\ra=1\n\n", "P", "k", "v", "[P]\ra=1\nk=v\n\n"},
+    // A LF written after a final lone CR joined the two, and the blank line was lost.
+    WriteRow{"LfAfterCrNotJoined", "a\nb\r", "P", "k", "v", "a\nb\r\r[P]\rk=v\r"},
     WriteRow{"ByteOrderMarkKept", "\xEF\xBB\xBF[P]\nk=1\n", "P", "k", "2", "\xEF\xBB\xBF[P]\nk=2\n"},
     WriteRow{"ByteOrderMarkAlone", "\xEF\xBB\xBF", "P", "k", "v", "\xEF\xBB\xBF[P]\nk=v\n"},
     WriteRow{"GarbageKept", "\xFF\0\xC3(\n[P]\nk=1\n\0"s, "P", "k", "2", "\xFF\0\xC3(\n[P]\nk=2\n\0"s},
