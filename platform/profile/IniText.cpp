@@ -209,6 +209,9 @@ std::string writeValue(std::string_view text, std::string_view section, std::str
         return std::string(text);
     section = trimBlanks(section);
     key = trimBlanks(key);
+    // Blanks around a value would not read back; kept, they would pile up with every write,
+    // since the blanks already around the old value stay.
+    value = trimBlanks(value);
 
     LineWalker walker(text);
     Line line;

@@ -41,8 +41,8 @@ std::optional<std::string> readValue(std::string_view text, std::string_view sec
 // no line break.
 bool isWritableEntry(std::string_view section, std::string_view key, std::string_view value);
 
-// The text with `key` in `section` set to `value`. Every byte outside the changed value or
-// the added lines stays as it was.
+// The text with `key` in `section` set to `value`, without the blanks around it, as a read
+// would give it. Every byte outside the changed value or the added lines stays as it was.
 // - A key that is there gets its value replaced in place; the key keeps its spelling and the
 //   blanks around "=" and at the line end stay.
 // - A key that is not there is added after the last key line of its section (right after the
