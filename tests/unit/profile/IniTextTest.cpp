@@ -129,8 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Placement, WriteValueTest, ::testing::Values(
     WriteRow{"ByteOrderMarkAlone", "\xEF\xBB\xBF", "P", "k", "v", "\xEF\xBB\xBF[P]\nk=v\n"},
     WriteRow{"GarbageKept", "\xFF\0\xC3(\n[P]\nk=1\n\0"s, "P", "k", "2", "\xFF\0\xC3(\n[P]\nk=2\n\0"s},
     WriteRow{"NameBlanksTrimmed", "", " P ", " k ", "v", "[P]\nk=v\n"},
-    // Blanks around a new value were written, then kept around the next value too: every
-    // write added two.
+    // Blanks around a written value stayed, and piled up with each write.
     WriteRow{"ValueBlanksTrimmed", "[P]\nk= v \n", "P", "k", " \tv ", "[P]\nk= v \n"},
     WriteRow{"KeyWithEqualsRefused", "[P]\n", "P", "a=b", "v", "[P]\n"},
     WriteRow{"EmptyKeyRefused", "[P]\n", "P", "  ", "v", "[P]\n"},
