@@ -6,6 +6,8 @@
 
 #include "platform/dates/Clock.h"
 #include "platform/dates/ShortDate.h"
+#include "platform/profile/WindowsDirectory.h"
+#include "platform/vcl/SessionEnd.h"
 #include "platform/vcl/Startup.h"
 #include "platform/vcl/TApplication.h"
 #include "ui/Unit1.h"
@@ -19,9 +21,13 @@ int main(int argc, char *argv[])
 {
     platform::preferWindowSystemThatCanPlaceWindows();
     QApplication application(argc, argv);
+    // Ending the session or the process ends the program as closing its window does, so that
+    // the settings of the run are written.
+    platform::quitOnTerminationSignals();
     // The locale is in force from here on: the short date format is read once, now.
     const platform::SystemClock clock;
-    TForm1Services services{&clock, platform::userShortDateSettings()};
+    TForm1Services services{&clock, platform::userShortDateSettings(),
+                            platform::windowsDirectory()};
 
     platform::TApplication::setTitle(QStringLiteral("Pelarin"));
 

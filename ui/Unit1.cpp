@@ -8,12 +8,28 @@
 TForm1 *Form1 = nullptr;
 schedule::ReadingTable Readings;
 schedule::SelectedDateValue SelectedDate = 0;
+// Created while the main window is built and kept until the process ends: the settings are
+// written from it when the window is destroyed.
+std::unique_ptr<platform::TIniFile> IniFile;
+settings::FolderText QVDir;
 
 namespace {
 
-// Until the settings file is read, the window opens here.
-constexpr int DefaultLeft = 100;
-constexpr int DefaultTop = 100;
+// The main window as the settings steps see it: its position through Form1, its box through
+// the window whose handler runs.
+class WindowSettings final : public settings::SettingsTarget {
+public:
+    explicit WindowSettings(TForm1 &form) : m_form(form) {}
+    int left() const override { return Form1->left(); }
+    int top() const override { return Form1->top(); }
+    void setLeft(int left) override { Form1->setLeft(left); }
+    void setTop(int top) override { Form1->setTop(top); }
+    bool onTop() const override { return m_form.CheckBox->isChecked(); }
+    void setOnTop(bool onTop) override { m_form.CheckBox->setChecked(onTop); }
+
+private:
+    TForm1 &m_form;
+};
 
 } // namespace
 
@@ -51,9 +67,9 @@ void TForm1::FormCreate(QObject *)
 {
     schedule::fillReadings(Readings);
 
-    Form1->setLeft(DefaultLeft);
-    Form1->setTop(DefaultTop);
-    CheckBox->setChecked(false);
+    IniFile = settings::openSettingsFile(m_services.windowsDirectory);
+    WindowSettings window(*this);
+    settings::loadSettings(*IniFile, QVDir, window);
 
     Form1->setFormStyle(CheckBox->isChecked() ? platform::fsStayOnTop : platform::fsNormal);
 
@@ -63,6 +79,8 @@ void TForm1::FormCreate(QObject *)
 
 void TForm1::FormDestroy(QObject *)
 {
+    const WindowSettings window(*this);
+    settings::saveSettings(*IniFile, window);
 }
 
 void TForm1::CheckBoxClick(QObject *)

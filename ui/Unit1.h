@@ -4,17 +4,22 @@
 
 #include "platform/dates/Clock.h"
 #include "platform/dates/ShortDate.h"
+#include "platform/profile/TIniFile.h"
 #include "platform/vcl/TForm.h"
 #include "schedule/DayIndex.h"
+#include "settings/SettingsSteps.h"
 #include "schedule/Readings.h"
 #include "ui_Form1.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 // What the main window takes from the platform; tests put their own in place.
 struct TForm1Services {
     const platform::Clock *clock = nullptr;    // today's date
     platform::ShortDateSettings shortDate;     // the user's short date format, read at start-up
+    std::string windowsDirectory;              // the folder of the settings file
 };
 
 // The main window: the date, its reading, the arrows, the date button, the on-top box and the
@@ -60,3 +65,5 @@ private:
 extern TForm1 *Form1;
 extern schedule::ReadingTable Readings;
 extern schedule::SelectedDateValue SelectedDate;
+extern std::unique_ptr<platform::TIniFile> IniFile;
+extern settings::FolderText QVDir;

@@ -7,8 +7,14 @@
 set -euo pipefail
 
 if [ -z "${PELARIN_IN_SESSION_BUS:-}" ]; then
-    export PELARIN_IN_SESSION_BUS=1
-    exec dbus-run-session -- "$0" "$@"
+    # The bus and the services it starts (the accessibility bus among them) keep their sockets
+    # in the runtime folder: one of this session's own, so that sessions side by side never
+    # share one.
+    runtime=$(mktemp -d)
+    trap 'rm -rf "$runtime"' EXIT
+    export XDG_RUNTIME_DIR="$runtime" PELARIN_IN_SESSION_BUS=1
+    dbus-run-session -- "$0" "$@"
+    exit
 fi
 
 workdir=$(mktemp -d)
@@ -52,6 +58,7 @@ for _ in $(seq 100); do
 done
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export XDG_RUNTIME_DIR="$workdir/runtime"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+# Start the accessibility bus and its registry now: a program that starts before them may never
+# show up in the accessible tree.
+/usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0).childCount' >/dev/null 2>&1
 "$@"

@@ -10,6 +10,7 @@
 
 #include <QFontInfo>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -21,6 +22,7 @@ class AboutBoxTest : public QObject {
 
 private:
     FixedClock m_clock{2026, 12, 21};
+    QTemporaryDir m_config;  // where the settings file goes
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<TAboutBox> m_about;
 
@@ -47,7 +49,7 @@ private slots:
 
     void init()
     {
-        m_form = std::make_unique<TForm1>(TForm1Services{&m_clock, platform::ShortDateSettings{}});
+        m_form = std::make_unique<TForm1>(TForm1Services{&m_clock, platform::ShortDateSettings{}, m_config.path().toStdString()});
         m_about = std::make_unique<TAboutBox>();
         AboutBox = m_about.get();
         m_form->show();

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -18,10 +19,11 @@ class MainWindowTest : public QObject {
 
 private:
     FixedClock m_clock{2026, 12, 21};
+    QTemporaryDir m_config;  // where the settings file goes
 
     std::unique_ptr<TForm1> makeForm()
     {
-        return std::make_unique<TForm1>(TForm1Services{&m_clock, platform::ShortDateSettings{}});
+        return std::make_unique<TForm1>(TForm1Services{&m_clock, platform::ShortDateSettings{}, m_config.path().toStdString()});
     }
 
     static void press(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }

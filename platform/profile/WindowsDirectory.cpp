@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#include "WindowsDirectory.h"
+
+#include <QStandardPaths>
+
+namespace platform {
+
+std::string windowsDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
+}
+
+} // namespace platform

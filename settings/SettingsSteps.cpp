@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#include "SettingsSteps.h"
+
+namespace settings {
+namespace {
+
+constexpr const char *DefaultFolder = "c:\\qvwin";
+constexpr std::int32_t DefaultEdge = 100;
+constexpr int HighestEdge = 1000;
+
+} // namespace
+
+std::unique_ptr<platform::TIniFile> openSettingsFile(const std::string &windowsDirectory)
+{
+    return std::make_unique<platform::TIniFile>(windowsDirectory + "/" + FileName);
+}
+
+std::int16_t windowEdge(std::int32_t stored)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(stored & 0xFFFF));
+}
+
+void loadSettings(const platform::TIniFile &file, FolderText &qvDir, SettingsTarget &window)
+{
+    qvDir.assign(file.readString(Section, "Directory", DefaultFolder));
+    window.setLeft(windowEdge(file.readInteger(Section, "Left", DefaultEdge)));
+    window.setTop(windowEdge(file.readInteger(Section, "Top", DefaultEdge)));
+    // Only the upper bound is tested: an edge of 1000 stays, a negative one too.
+    if (window.left() > HighestEdge)
+        window.setLeft(DefaultEdge);
+    if (window.top() > HighestEdge)
+        window.setTop(DefaultEdge);
+    window.setOnTop(file.readBool(Section, "OnTop", false));
+}
+
+void saveSettings(platform::TIniFile &file, const SettingsTarget &window)
+{
+    file.writeInteger(Section, "Left", window.left());
+    file.writeInteger(Section, "Top", window.top());
+    file.writeBool(Section, "OnTop", window.onTop());
+}
+
+} // namespace settings

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#include "settings/SettingsSteps.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The window as the steps see it, with a log of what they did to it.
+struct FakeWindow final : settings::SettingsTarget {
+    int m_left = 260, m_top = 395;  // the stored layout's place
+    bool m_onTop = false;
+    std::vector<std::string> log;
+    int left() const override { return m_left; }
+    int top() const override { return m_top; }
+    void setLeft(int v) override { m_left = v; log.push_back("left=" + std::to_string(v)); }
+    void setTop(int v) override { m_top = v; log.push_back("top=" + std::to_string(v)); }
+    bool onTop() const override { return m_onTop; }
+    void setOnTop(bool v) override { m_onTop = v; log.push_back(v ? "box on" : "box off"); }
+};
+
+class SettingsFolder : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path()
+            / ("pelarin-settings-" + std::to_string(::getpid()) + "-"
+               + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string path() const { return (m_dir / "pelarin.ini").string(); }
+    void writeFile(const std::string &text) const { std::ofstream(path(), std::ios::binary) << text; }
+    std::string readFile() const
+    {
+        std::ifstream in(path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path m_dir;
+};
+
+struct LoadCase {
+    const char *name;
+    const char *file;  // nullptr: no file
+    int left, top;
+    bool onTop;
+    const char *qvDir;
+};
+
+class Loading : public SettingsFolder, public testing::WithParamInterface<LoadCase> {};
+
+TEST_P(Loading, AppliesTheFile)
+{
+    const LoadCase &row = GetParam();
+    if (row.file)
+        writeFile(row.file);
+    const auto file = settings::openSettingsFile(m_dir.string());
+    EXPECT_EQ(file->fileName(), path());
+    settings::FolderText qvDir;
+    FakeWindow window;
+    settings::loadSettings(*file, qvDir, window);
+    EXPECT_EQ(window.m_left, row.left);
+    EXPECT_EQ(window.m_top, row.top);
+    EXPECT_EQ(window.m_onTop, row.onTop);
+    EXPECT_EQ(qvDir.view(), row.qvDir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, Loading, testing::Values(
+    LoadCase{"NoFile", nullptr, 100, 100, false, "c:\\qvwin"},
+    LoadCase{"EmptyFile", "", 100, 100, false, "c:\\qvwin"},
+    LoadCase{"OtherSectionOnly", "[Other]\nLeft=5\n", 100, 100, false, "c:\\qvwin"},
+    LoadCase{"Stored", "[Pelarin]\nLeft=20\nTop=30\nOnTop=1\nDirectory=d:\\bible\n",
+             20, 30, true, "d:\\bible"},
+    LoadCase{"EdgeOf1000Stays", "[Pelarin]\nLeft=1000\nTop=1000\n", 1000, 1000, false,
+             "c:\\qvwin"},
+    LoadCase{"Above1000GivesDefault", "[Pelarin]\nLeft=1001\nTop=1500\n", 100, 100, false,
+             "c:\\qvwin"},
+    LoadCase{"EachEdgeByItself", "[Pelarin]\nLeft=20\nTop=5000\n", 20, 100, false, "c:\\qvwin"},
+    LoadCase{"NegativeStays", "[Pelarin]\nLeft=-40\nTop=20\n", -40, 20, false, "c:\\qvwin"},
+    LoadCase{"Hexadecimal", "[Pelarin]\nLeft=0xC8\nTop=$c8\n", 200, 200, false, "c:\\qvwin"},
+    LoadCase{"LeadingSpace", "[Pelarin]\nLeft= 200\n", 200, 100, false, "c:\\qvwin"},
+    LoadCase{"NotANumber", "[Pelarin]\nLeft=250px\nTop=-0xC8\n", 100, 100, false, "c:\\qvwin"},
+    LoadCase{"EmptyValues", "[Pelarin]\nLeft=\nTop=\nOnTop=\n", 100, 100, false, "c:\\qvwin"},
+    // Low 16 bits, signed, before the test against 1000.
+    LoadCase{"SixteenBitsMinusOne", "[Pelarin]\nLeft=65535\n", -1, 100, false, "c:\\qvwin"},
+    LoadCase{"SixteenBitsAbove1000", "[Pelarin]\nLeft=70000\n", 100, 100, false, "c:\\qvwin"},
+    LoadCase{"SixteenBitsSmall", "[Pelarin]\nLeft=65636\n", 100, 100, false, "c:\\qvwin"},
+    LoadCase{"OnTopTwo", "[Pelarin]\nOnTop=2\n", 100, 100, true, "c:\\qvwin"},
+    LoadCase{"OnTopMinusOne", "[Pelarin]\nOnTop=-1\n", 100, 100, true, "c:\\qvwin"},
+    LoadCase{"OnTopYes", "[Pelarin]\nOnTop=yes\n", 100, 100, false, "c:\\qvwin"},
+    LoadCase{"OnTopTrue", "[Pelarin]\nOnTop=true\n", 100, 100, false, "c:\\qvwin"},
+    LoadCase{"EmptyDirectory", "[Pelarin]\nDirectory=\n", 100, 100, false, ""},
+    LoadCase{"GarbageFile", "\x01\x02\xff\xfe[Pel\0arin\nLeft=5", 100, 100, false, "c:\\qvwin"}),
+    [](const auto &testCase) { return std::string(testCase.param.name); });
+
+TEST_F(SettingsFolder, LoadingSetsBothEdgesBeforeTestingAndTheBoxLast)
+{
+    writeFile("[Pelarin]\nLeft=1200\nTop=1300\nOnTop=1\n");
+    const auto file = settings::openSettingsFile(m_dir.string());
+    settings::FolderText qvDir;
+    FakeWindow window;
+    settings::loadSettings(*file, qvDir, window);
+    EXPECT_EQ(window.log, (std::vector<std::string>{"left=1200", "top=1300", "left=100",
+                                                    "top=100", "box on"}));
+}
+
+TEST_F(SettingsFolder, FolderKeepsIts255FirstCharacters)
+{
+    writeFile("[Pelarin]\nDirectory=" + std::string(300, 'x') + "\n");
+    const auto file = settings::openSettingsFile(m_dir.string());
+    settings::FolderText qvDir;
+    FakeWindow window;
+    settings::loadSettings(*file, qvDir, window);
+    EXPECT_EQ(qvDir.view(), std::string(255, 'x'));
+}
+
+TEST_F(SettingsFolder, FirstSaveWritesExactlyTheThreeKeys)
+{
+    auto file = settings::openSettingsFile((m_dir / "new-folder").string());
+    FakeWindow window;
+    window.m_left = 100;
+    window.m_top = 100;
+    settings::saveSettings(*file, window);
+    std::ifstream in(m_dir / "new-folder" / "pelarin.ini", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "[Pelarin]\nLeft=100\nTop=100\nOnTop=0\n");
+}
+
+TEST_F(SettingsFolder, SaveKeepsWhatTheUserWrote)
+{
+    writeFile("; my settings\r\n[Pelarin]\r\nDirectory=d:\\bible\r\nleft = 5\r\n\r\n[Other]\r\nx=1\r\n");
+    auto file = settings::openSettingsFile(m_dir.string());
+    FakeWindow window;
+    window.m_left = -40;
+    window.m_top = 1200;
+    window.m_onTop = true;
+    settings::saveSettings(*file, window);
+    EXPECT_EQ(readFile(), "; my settings\r\n[Pelarin]\r\nDirectory=d:\\bible\r\nleft = -40\r\n"
+                          "Top=1200\r\nOnTop=1\r\n\r\n[Other]\r\nx=1\r\n");
+}
+
+TEST_F(SettingsFolder, FailedWriteStopsAtTheFirstKey)
+{
+    // A folder where the file should be: it can be neither read nor replaced, even by root.
+    fs::create_directories(m_dir / "pelarin.ini");
+    auto file = settings::openSettingsFile(m_dir.string());
+    FakeWindow window;
+    try {
+        settings::saveSettings(*file, window);
+        FAIL() << "the write did not fail";
+    } catch (const platform::EIniFileException &error) {
+        EXPECT_EQ(std::string(error.what()), "Unable to write to " + path());
+    }
+    EXPECT_TRUE(fs::is_directory(m_dir / "pelarin.ini"));
+}
+
+} // namespace
