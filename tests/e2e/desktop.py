@@ -95,8 +95,8 @@ def accessible_controls(app):
     return found
 
 
-def do_action(app, role, name):
-    """Presses the control through its accessible action, as a screen reader user would."""
+def find_control(app, role, name):
+    """The accessible control under `app` with that role and name."""
     def find(node):
         for child in node:
             if child is None:
@@ -111,6 +111,17 @@ def do_action(app, role, name):
     control = find(app)
     if control is None:
         raise AssertionError(f"no {role} named {name!r}")
+    return control
+
+
+def is_checked(control):
+    import pyatspi
+    return control.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def do_action(app, role, name):
+    """Presses the control through its accessible action, as a screen reader user would."""
+    control = find_control(app, role, name)
     action = control.queryAction()
     action.doAction(0)
     return control
