@@ -30,11 +30,11 @@ std::vector<ProgramCandidate> programCandidates(std::string_view commandLine)
 
     std::vector<ProgramCandidate> candidates;
     for (std::size_t i = 1; i <= text.size(); ++i) {
-        const bool endsName = i == text.size() || (isBlank(text[i]) && !isBlank(text[i - 1]));
+        // A name ends before each run of blanks, and at the end unless blanks end the line.
+        const bool endsName = (i == text.size() || isBlank(text[i])) && !isBlank(text[i - 1]);
         if (endsName)
             candidates.push_back({std::string(text.substr(0, i)), text.substr(i)});
     }
-    // A trailing run of blanks would add a reading equal to the one before it.
     return candidates;
 }
 
