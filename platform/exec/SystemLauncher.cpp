@@ -5,6 +5,7 @@
 #include "platform/exec/CommandLine.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QEventLoop>
@@ -20,6 +21,7 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -200,10 +202,10 @@ public:
     bool arm()
     {
         // Qt offers bus signals to slots named by their signature only.
-        m_armed = m_bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus"),
+        m_armed = m_bus.connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                                 QStringLiteral("org.freedesktop.DBus"),
                                 QStringLiteral("NameOwnerChanged"), this,
-                                SLOT(nameOwnerChanged(QString, QString, QString)));
+                                SLOT(nameOwnerChanged(QString,QString,QString)));
         if (!m_armed)
             return false;
         const QDBusMessage ping = QDBusMessage::createMethodCall(
@@ -215,10 +217,10 @@ public:
     ~NameClaimWatch() override
     {
         if (m_armed)
-            m_bus.disconnect(QString(), QStringLiteral("/org/freedesktop/DBus"),
+            m_bus.disconnect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                              QStringLiteral("org.freedesktop.DBus"),
                              QStringLiteral("NameOwnerChanged"), this,
-                             SLOT(nameOwnerChanged(QString, QString, QString)));
+                             SLOT(nameOwnerChanged(QString,QString,QString)));
     }
 
     void setProgram(pid_t pid) { m_program = pid; }
@@ -288,7 +290,13 @@ unsigned SystemLauncher::winExec(std::string_view commandLine, int showCommand)
     // caller's (another press, a repaint) runs while it is waiting.
     unsigned result = WinExecGeneralFailure;
     QThread *waiter = QThread::create([&] {
-        QDBusConnection bus = QDBusConnection::sessionBus();
+        // A connection of the wait's own: the application's shared one delivers no signals
+        // until the application's event loop has started, and the wait may come before that.
+        static std::atomic<int> waits{0};
+        const QString connectionName =
+            QStringLiteral("pelarin-launcher-wait-%1").arg(waits.fetch_add(1));
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName);
+        const auto disconnect = qScopeGuard([&] { QDBusConnection::disconnectFromBus(connectionName); });
         std::optional<NameClaimWatch> watch;
         bool armed = false;
         if (bus.isConnected()) {
