@@ -324,6 +324,8 @@ unsigned SystemLauncher::winExec(std::string_view commandLine, int showCommand)
         QObject::connect(&*watch, &NameClaimWatch::claimed, &loop, &QEventLoop::quit);
         QTimer deadline;
         deadline.setSingleShot(true);
+        // A coarse timer may fire up to 5 % early.
+        deadline.setTimerType(Qt::PreciseTimer);
         QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
         const auto spent =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin);

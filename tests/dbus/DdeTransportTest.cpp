@@ -227,7 +227,7 @@ TEST_F(Conversation, ConnectDoesNotLetTheBusStartTheServer)
         QStringLiteral("org.pelarin.Dde.AUTOSTARTPROBE"), QStringLiteral("/org/pelarin/Dde"),
         QStringLiteral("org.pelarin.Dde.Server"), QStringLiteral("Connect"));
     call << QStringLiteral("VERSES");
-    QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+    QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
     EXPECT_TRUE(QFile::exists(mark));
     QFile::remove(mark);
 }

@@ -43,6 +43,7 @@ struct ReadinessCase {
     const char *name;
     QString peerOptions;  // what the started program does
     bool otherClaims;     // meanwhile another program, not started by the launcher, claims a name
+    bool leaves;          // the started program leaves by itself (and is not to be ended)
     std::chrono::milliseconds atLeast;
     std::chrono::milliseconds below;
 };
@@ -80,7 +81,8 @@ TEST_P(Readiness, EndsWhenTheProgramClaimsANameOrExitsOrAfterFiveSeconds)
         EXPECT_TRUE(QDBusConnection::sessionBus().interface()->isServiceRegistered(
             QStringLiteral("org.example.Other")));
     }
-    if (const pid_t started = waitForPid(pidFile))
+    const pid_t started = waitForPid(pidFile);
+    if (started > 0 && !c.leaves)
         ::kill(started, SIGTERM);
     if (other > 0)
         ::kill(static_cast<pid_t>(other), SIGTERM);
@@ -90,10 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
     SystemLauncher, Readiness,
     testing::Values(
         ReadinessCase{"ClaimsANameAndReturnsEarly",
-                      QStringLiteral("--claim org.example.Started --after 300"), false, 250ms, 2500ms},
-        ReadinessCase{"NeverClaimsAndWaitsFiveSeconds", QString(), false, 4900ms, 6500ms},
-        ReadinessCase{"AClaimByAnotherProgramDoesNotCount", QString(), true, 4900ms, 6500ms},
-        ReadinessCase{"ExitsAtOnce", QStringLiteral("--live 0"), false, 0ms, 2000ms}),
+                      QStringLiteral("--claim org.example.Started --after 300"), false, false, 250ms,
+                      2500ms},
+        ReadinessCase{"NeverClaimsAndWaitsFiveSeconds", QString(), false, false, 4900ms, 6500ms},
+        ReadinessCase{"AClaimByAnotherProgramDoesNotCount", QString(), true, false, 4900ms, 6500ms},
+        ReadinessCase{"ExitsAtOnce", QStringLiteral("--live 0"), false, true, 0ms, 2000ms}),
     [](const testing::TestParamInfo<ReadinessCase> &row) { return std::string(row.param.name); });
 
 } // namespace
