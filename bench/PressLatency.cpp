@@ -77,8 +77,9 @@ struct Bench {
 void report(const char *what, std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
-    const double median = times.size() % 2 ? times[times.size() / 2]
-                                           : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
+    const std::size_t middle = times.size() / 2;
+    const double median =
+        times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
     std::printf("%-28s n=%3zu  median %8.2f ms  min %8.2f ms  max %8.2f ms\n", what, times.size(),
                 median, times.front(), times.back());
 }

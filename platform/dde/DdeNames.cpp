@@ -31,7 +31,8 @@ QString ddeBusName(const QString &service)
             name += QLatin1Char(c);
         } else {
             name += QLatin1Char('_');
-            name += QString::number(static_cast<unsigned char>(c), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+            const auto byte = static_cast<unsigned char>(c);
+            name += QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
         }
         if (name.size() > MaxBusName)
             return {};

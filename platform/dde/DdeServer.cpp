@@ -56,8 +56,9 @@ public:
         // Only the client that opened a conversation may use it.
         if (!numeric || conversation == m_conversations.cend()
             || conversation->client != message.service()) {
-            reply(message, connection, message.createErrorReply(
-                QString::fromLatin1(DdeErrorNoConversation), QStringLiteral("No such conversation")));
+            reply(message, connection,
+                  message.createErrorReply(QString::fromLatin1(DdeErrorNoConversation),
+                                           QStringLiteral("No such conversation")));
             return true;
         }
 
@@ -111,7 +112,8 @@ private:
         const quint64 id = ++m_lastId;
         m_conversations.insert(id, {message.service(), topic});
         m_clientsGone.addWatchedService(message.service());
-        const QDBusObjectPath path(QString::fromLatin1(DdeConversationPathPrefix) + QString::number(id));
+        const QDBusObjectPath path(QString::fromLatin1(DdeConversationPathPrefix)
+                                   + QString::number(id));
         reply(message, connection, message.createReply({QVariant::fromValue(found->format),
                                                         QVariant::fromValue(path)}));
     }

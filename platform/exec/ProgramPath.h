@@ -26,7 +26,8 @@ DriveLayout installedDriveLayout();
 
 struct ResolvedProgram {
     std::filesystem::path path;  // the executable, when error is 0
-    unsigned error = 0;          // 0, or WinExecFileNotFound, WinExecPathNotFound, WinExecAccessDenied
+    // 0, or WinExecFileNotFound, WinExecPathNotFound, WinExecAccessDenied
+    unsigned error = 0;
 };
 
 // Resolves `name`:

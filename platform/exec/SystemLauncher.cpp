@@ -115,7 +115,8 @@ Started startDetached(const std::vector<std::string> &argv, const std::vector<st
             (void)!::write(reports[1], &failed, sizeof failed);
             ::_exit(127);
         }
-        const StartReport report = program < 0 ? StartReport{'E', errno} : StartReport{'P', program};
+        const StartReport report =
+            program < 0 ? StartReport{'E', errno} : StartReport{'P', program};
         (void)!::write(reports[1], &report, sizeof report);
         ::_exit(0);
     }
@@ -164,7 +165,7 @@ pid_t parentOf(pid_t pid)
     std::string line;
     if (!std::getline(stat, line))
         return 0;
-    // "pid (comm) state ppid ...": comm may hold blanks and parentheses, so read after the last ')'.
+    // "pid (comm) state ppid ...": comm may hold blanks and parentheses; read after the last ')'.
     const std::size_t close = line.rfind(')');
     if (close == std::string::npos)
         return 0;
@@ -185,6 +186,9 @@ bool isSelfOrDescendant(pid_t candidate, pid_t ancestor)
     return false;
 }
 
+const QString BusDaemon = QStringLiteral("org.freedesktop.DBus");
+const QString BusDaemonPath = QStringLiteral("/org/freedesktop/DBus");
+
 } // namespace
 
 // Watches the session bus for a well-known name taken by the started program.
@@ -202,23 +206,21 @@ public:
     bool arm()
     {
         // Qt offers bus signals to slots named by their signature only.
-        m_armed = m_bus.connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                QStringLiteral("org.freedesktop.DBus"),
+        m_armed = m_bus.connect(BusDaemon, BusDaemonPath, BusDaemon,
                                 QStringLiteral("NameOwnerChanged"), this,
                                 SLOT(nameOwnerChanged(QString,QString,QString)));
         if (!m_armed)
             return false;
         const QDBusMessage ping = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+            BusDaemon, BusDaemonPath, QStringLiteral("org.freedesktop.DBus.Peer"),
+            QStringLiteral("Ping"));
         return m_bus.call(ping, QDBus::Block, 1000).type() == QDBusMessage::ReplyMessage;
     }
 
     ~NameClaimWatch() override
     {
         if (m_armed)
-            m_bus.disconnect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                             QStringLiteral("org.freedesktop.DBus"),
+            m_bus.disconnect(BusDaemon, BusDaemonPath, BusDaemon,
                              QStringLiteral("NameOwnerChanged"), this,
                              SLOT(nameOwnerChanged(QString,QString,QString)));
     }
@@ -235,8 +237,7 @@ private Q_SLOTS:
         if (m_program <= 0 || newOwner.isEmpty() || name.startsWith(QLatin1Char(':')))
             return;
         QDBusMessage query = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"));
+            BusDaemon, BusDaemonPath, BusDaemon, QStringLiteral("GetConnectionUnixProcessID"));
         query << newOwner;
         const QDBusMessage reply = m_bus.call(query, QDBus::Block, 1000);
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -295,8 +296,10 @@ unsigned SystemLauncher::winExec(std::string_view commandLine, int showCommand)
         static std::atomic<int> waits{0};
         const QString connectionName =
             QStringLiteral("pelarin-launcher-wait-%1").arg(waits.fetch_add(1));
-        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName);
-        const auto disconnect = qScopeGuard([&] { QDBusConnection::disconnectFromBus(connectionName); });
+        QDBusConnection bus =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName);
+        const auto disconnect =
+            qScopeGuard([&] { QDBusConnection::disconnectFromBus(connectionName); });
         std::optional<NameClaimWatch> watch;
         bool armed = false;
         if (bus.isConnected()) {
