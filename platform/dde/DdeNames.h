@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#pragma once
+
+#include <QString>
+
+// The names of the DDE-style conversation on the session bus (see docs/dde-over-dbus.md).
+
+namespace platform {
+
+// The clipboard format of plain text, the format of a conversation unless its server names
+// another.
+inline constexpr quint32 CF_TEXT = 1;
+
+inline constexpr char DdeBusNamePrefix[] = "org.pelarin.Dde.";
+inline constexpr char DdeServerPath[] = "/org/pelarin/Dde";
+inline constexpr char DdeServerInterface[] = "org.pelarin.Dde.Server";
+inline constexpr char DdeConversationInterface[] = "org.pelarin.Dde.Conversation";
+inline constexpr char DdeConversationPathPrefix[] = "/org/pelarin/Dde/conversation/";
+
+// Errors a server answers with.
+inline constexpr char DdeErrorTopicRefused[] = "org.pelarin.Dde.Error.TopicRefused";
+inline constexpr char DdeErrorNoConversation[] = "org.pelarin.Dde.Error.NoConversation";
+inline constexpr char DdeErrorNotProcessed[] = "org.pelarin.Dde.Error.NotProcessed";
+
+// DDE names ignore case: ASCII a-z become A-Z, everything else stays as it is.
+QString foldDdeName(const QString &name);
+
+// The bus name that serves `service`: DdeBusNamePrefix, then the folded service in UTF-8 with
+// A-Z kept, 0-9 kept except in first place, and every other byte written as "_" and two
+// upper-case hex digits ("Q V" gives "org.pelarin.Dde.Q_20V", "1A" gives
+// "org.pelarin.Dde._31A"). An empty service, or one whose name would pass the bus's limit of
+// 255 characters, has no bus name: gives "".
+QString ddeBusName(const QString &service);
+
+} // namespace platform

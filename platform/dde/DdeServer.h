@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#pragma once
+
+#include "platform/dde/DdeNames.h"
+
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+// The server side of DDE-style conversations: offers one service and its topics on a bus
+// connection, as docs/dde-over-dbus.md lays down. One server per connection.
+class DdeServer {
+public:
+    // Decides about one execute: its data and its format, as received (the format need not be
+    // the conversation's). Returns true when the execute was processed, false to refuse it.
+    using ExecuteHandler = std::function<bool(const QByteArray &data, quint32 format)>;
+
+    DdeServer(QDBusConnection bus, const QString &service);
+    // Stops serving: gives up the name and the object.
+    ~DdeServer();
+
+    DdeServer(const DdeServer &) = delete;
+    DdeServer &operator=(const DdeServer &) = delete;
+
+    // Accepts conversations on `topic` (case ignored), reporting `format` as their data format;
+    // every execute on them goes to `onExecute`.
+    // Other topics are refused. Add topics before start.
+    void addTopic(const QString &topic, ExecuteHandler onExecute, quint32 format = CF_TEXT);
+
+    enum class StartResult { Serving, NameTaken, NoBus, InvalidService };
+    // Registers the object, then asks for the service's bus name without queueing, so that a
+    // client that sees the name owned can connect at once. On NameTaken nothing is held.
+    StartResult start();
+
+private:
+    class Object;
+    QDBusConnection m_bus;
+    QString m_busName;
+    std::unique_ptr<Object> m_object;
+    bool m_serving = false;
+};
+
+} // namespace platform

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+// Show commands a started program is asked to honour.
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWMINNOACTIVE = 7;
+
+// The environment variable through which a started program learns its show command, as a
+// decimal number. It is set in the started program's environment only.
+inline constexpr char ShowCommandVariable[] = "PELARIN_SHOW_COMMAND";
+
+// What winExec returns when the program could not be started. Any value above 31 means it
+// started; the value carries nothing else.
+inline constexpr unsigned WinExecOutOfResources = 0;  // the system could not start a process
+inline constexpr unsigned WinExecFileNotFound = 2;
+inline constexpr unsigned WinExecPathNotFound = 3;
+inline constexpr unsigned WinExecAccessDenied = 5;    // found, but not executable by us
+inline constexpr unsigned WinExecOutOfMemory = 8;
+inline constexpr unsigned WinExecBadFormat = 11;      // found, but the system cannot run it
+inline constexpr unsigned WinExecGeneralFailure = 31; // any other failure
+inline constexpr unsigned WinExecStarted = 33;
+
+// Starts programs from a command line in the old platform's notation; tests put their own in
+// place.
+class ProgramLauncher {
+public:
+    virtual ~ProgramLauncher() = default;
+    // Starts the program that `commandLine` names, asking it to show itself as `showCommand`
+    // says. Returns a value above 31 when it started, otherwise one of the error values above.
+    virtual unsigned winExec(std::string_view commandLine, int showCommand) = 0;
+};
+
+} // namespace platform

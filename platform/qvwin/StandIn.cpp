@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#include "StandIn.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QVBoxLayout>
+
+namespace qvwin {
+
+std::optional<QString> readingFromGoTo(const QByteArray &data)
+{
+    const QByteArray head = QByteArrayLiteral("[GoTo(\"");
+    const QByteArray tail = QByteArrayLiteral("\")]");
+    if (!data.endsWith('\0'))
+        return std::nullopt;
+    const QByteArray macro = data.chopped(1);
+    if (!macro.startsWith(head) || !macro.endsWith(tail)
+        || macro.size() < head.size() + tail.size())
+        return std::nullopt;
+    const QByteArray reading = macro.sliced(head.size(), macro.size() - head.size() - tail.size());
+    if (reading.contains('"') || reading.contains('\0'))
+        return std::nullopt;
+    return QString::fromUtf8(reading);
+}
+
+QString executeLogPath()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty() || QDir::isRelativePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return state + QStringLiteral("/pelarin/qvwin/executes.log");
+}
+
+bool recordExecute(const QString &logPath, const QByteArray &data, quint32 format, bool accepted)
+{
+    QDir().mkpath(QFileInfo(logPath).absolutePath());
+    QFile log(logPath);
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray header = QByteArrayLiteral("execute format=") + QByteArray::number(format)
+        + QByteArrayLiteral(" length=") + QByteArray::number(data.size())
+        + (accepted ? QByteArrayLiteral(" accepted\n") : QByteArrayLiteral(" refused\n"));
+    // One write, so that a reader never sees half a record.
+    return log.write(header + data + '\n') == header.size() + data.size() + 1;
+}
+
+ReadingWindow::ReadingWindow()
+    : m_reading(new QLabel(QStringLiteral("No reading yet"), this))
+{
+    setWindowTitle(QStringLiteral("qvwin"));
+    m_reading->setObjectName(QStringLiteral("reading"));
+    m_reading->setAlignment(Qt::AlignCenter);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_reading);
+    resize(320, 120);
+}
+
+void ReadingWindow::showReading(const QString &reading)
+{
+    m_reading->setText(reading);
+}
+
+void showAsAsked(QWidget &window, int showCommand)
+{
+    switch (showCommand) {
+    case 0:
+        return;
+    case 7:
+        window.setAttribute(Qt::WA_ShowWithoutActivating);
+        window.showMinimized();
+        return;
+    case 2:
+    case 6:
+        window.showMinimized();
+        return;
+    case 3:
+        window.showMaximized();
+        return;
+    case 4:
+    case 8:
+        window.setAttribute(Qt::WA_ShowWithoutActivating);
+        window.show();
+        return;
+    default:
+        window.show();
+        return;
+    }
+}
+
+} // namespace qvwin

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+
+// The launcher's wait for a started program to come onto the session bus.
+
+#include "platform/exec/SystemLauncher.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const QString Peer = QStringLiteral(PELARIN_TEST_BUS_PEER);
+
+// The pid a peer wrote to `file`, waiting for it at most five seconds; 0 when none came.
+pid_t waitForPid(const QString &file)
+{
+    const auto end = Clock::now() + 5s;
+    while (!QFile::exists(file)) {
+        if (Clock::now() > end)
+            return 0;
+        std::this_thread::yield();
+    }
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return 0;
+    return static_cast<pid_t>(in.readAll().toInt());
+}
+
+struct ReadinessCase {
+    const char *name;
+    QString peerOptions;  // what the started program does
+    bool otherClaims;     // meanwhile another program, not started by the launcher, claims a name
+    bool leaves;          // the started program leaves by itself (and is not to be ended)
+    std::chrono::milliseconds atLeast;
+    std::chrono::milliseconds below;
+};
+
+class Readiness : public testing::TestWithParam<ReadinessCase> {};
+
+TEST_P(Readiness, EndsWhenTheProgramClaimsANameOrExitsOrAfterFiveSeconds)
+{
+    const ReadinessCase &c = GetParam();
+    ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+    QTemporaryDir folder;
+    const QString pidFile = folder.filePath(QStringLiteral("pid"));
+    const QString otherPidFile = folder.filePath(QStringLiteral("other"));
+    platform::SystemLauncher launcher;
+
+    qint64 other = 0;
+    if (c.otherClaims) {
+        ASSERT_TRUE(QProcess::startDetached(
+            Peer, {QStringLiteral("--pid-file"), otherPidFile, QStringLiteral("--claim"),
+                   QStringLiteral("org.example.Other"), QStringLiteral("--after"), QStringLiteral("300")},
+            QString(), &other));
+    }
+    const std::string commandLine =
+        (Peer + QStringLiteral(" --pid-file ") + pidFile + QLatin1Char(' ') + c.peerOptions).toStdString();
+
+    const auto begin = Clock::now();
+    const unsigned result = launcher.winExec(commandLine, platform::SW_SHOWNORMAL);
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin);
+
+    EXPECT_GT(result, 31u);
+    EXPECT_GE(spent, c.atLeast);
+    EXPECT_LT(spent, c.below);
+    if (c.otherClaims) {
+        // The other program's claim came well inside the wait, and did not end it.
+        EXPECT_TRUE(QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            QStringLiteral("org.example.Other")));
+    }
+    const pid_t started = waitForPid(pidFile);
+    if (started > 0 && !c.leaves)
+        ::kill(started, SIGTERM);
+    if (other > 0)
+        ::kill(static_cast<pid_t>(other), SIGTERM);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SystemLauncher, Readiness,
+    testing::Values(
+        ReadinessCase{"ClaimsANameAndReturnsEarly",
+                      QStringLiteral("--claim org.example.Started --after 300"), false, false, 250ms,
+                      2500ms},
+        ReadinessCase{"NeverClaimsAndWaitsFiveSeconds", QString(), false, false, 4900ms, 6500ms},
+        ReadinessCase{"AClaimByAnotherProgramDoesNotCount", QString(), true, false, 4900ms, 6500ms},
+        ReadinessCase{"ExitsAtOnce", QStringLiteral("--live 0"), false, true, 0ms, 2000ms}),
+    [](const testing::TestParamInfo<ReadinessCase> &row) { return std::string(row.param.name); });
+
+} // namespace

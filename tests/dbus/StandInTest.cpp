@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+
+// The press against the stand-in Bible program as built, found through the drives next to
+// this test's own folder, as the program finds it.
+
+#include "link/VerseLink.h"
+#include "platform/dde/DBusDdeTransport.h"
+#include "platform/dde/TDdeClientConv.h"
+#include "platform/exec/SystemLauncher.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const QString StandInName = QStringLiteral("org.pelarin.Dde.QVWIN");
+const QString QvDir = QStringLiteral("c:\\qvwin");
+
+QByteArray record(const char *verdict, quint32 format, const QByteArray &data)
+{
+    return "execute format=" + QByteArray::number(format) + " length=" + QByteArray::number(data.size())
+        + " " + verdict + "\n" + data + "\n";
+}
+
+class StandIn : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_state.isValid());
+        // What the stand-in inherits: where it records, and a window system without a display.
+        qputenv("XDG_STATE_HOME", m_state.path().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        m_log = m_state.filePath(QStringLiteral("pelarin/qvwin/executes.log"));
+    }
+
+    void TearDown() override
+    {
+        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+        const QDBusReply<uint> pid = bus->servicePid(StandInName);
+        if (!pid.isValid())
+            return;
+        ::kill(static_cast<pid_t>(pid.value()), SIGTERM);
+        const auto end = Clock::now() + 5s;
+        while (bus->isServiceRegistered(StandInName) && Clock::now() < end)
+            std::this_thread::yield();
+    }
+
+    void press(const QString &reading)
+    {
+        verselink::pressVerseButton(QvDir, reading, reading.toStdString(), m_conversation, m_launcher);
+    }
+
+    // The log once it holds `records` records (or after five seconds).
+    QByteArray waitForLog(int records)
+    {
+        const auto end = Clock::now() + 5s;
+        QByteArray text;
+        do {
+            QFile file(m_log);
+            if (file.open(QIODevice::ReadOnly))
+                text = file.readAll();
+            if (text.count("execute format=") >= records)
+                break;
+            std::this_thread::yield();
+        } while (Clock::now() < end);
+        return text;
+    }
+
+    uint standInPid() const
+    {
+        return QDBusConnection::sessionBus().interface()->servicePid(StandInName).value();
+    }
+
+    QTemporaryDir m_state;
+    QString m_log;
+    platform::SystemLauncher m_launcher;
+    platform::DBusDdeTransport m_transport{QDBusConnection::sessionBus()};
+    platform::TDdeClientConv m_conversation{m_transport, m_launcher};
+};
+
+TEST_F(StandIn, TheFirstPressStartsItAndDeliversTheReading)
+{
+    ASSERT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(StandInName));
+
+    press(QStringLiteral("Genesis 1-4"));
+
+    EXPECT_EQ(waitForLog(1), record("accepted", 1, QByteArray("[GoTo(\"Genesis 1-4\")]\0", 22)));
+}
+
+TEST_F(StandIn, APressWhileItRunsReachesTheSameInstanceAtOnce)
+{
+    press(QStringLiteral("Genesis 1-4"));
+    ASSERT_EQ(waitForLog(1).count("accepted"), 1);
+    const uint first = standInPid();
+
+    const auto begin = Clock::now();
+    press(QStringLiteral("Genesis 5-8"));
+    const auto spent = Clock::now() - begin;
+
+    // The second start leaves at once, so the launcher's wait ends long before its bound.
+    EXPECT_LT(spent, 2s);
+    EXPECT_EQ(waitForLog(2), record("accepted", 1, QByteArray("[GoTo(\"Genesis 1-4\")]\0", 22))
+                                 + record("accepted", 1, QByteArray("[GoTo(\"Genesis 5-8\")]\0", 22)));
+    EXPECT_EQ(standInPid(), first);
+}
+
+TEST_F(StandIn, TheLeapDayStartsItAndSendsNothing)
+{
+    press(QStringLiteral("Leap Year"));
+
+    // The launcher returned once the stand-in served; no conversation followed.
+    EXPECT_TRUE(QDBusConnection::sessionBus().interface()->isServiceRegistered(StandInName));
+    press(QStringLiteral("Genesis 1-4"));
+    EXPECT_EQ(waitForLog(1), record("accepted", 1, QByteArray("[GoTo(\"Genesis 1-4\")]\0", 22)));
+}
+
+TEST_F(StandIn, RefusesOtherTopicsAndOtherExecutesButRecordsThem)
+{
+    press(QStringLiteral("Genesis 1-4"));
+    ASSERT_EQ(waitForLog(1).count("accepted"), 1);
+
+    m_conversation.setConnectMode(platform::ddeManual);
+    m_conversation.setLink(QStringLiteral("QVWIN"), QStringLiteral("OTHER"));
+    EXPECT_FALSE(m_conversation.openLink());
+
+    std::unique_ptr<platform::DdeConversation> raw =
+        m_transport.connect(QStringLiteral("QVWIN"), QStringLiteral("VERSES"));
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(raw->dataFormat(), 1u);
+    const QByteArray other("[Open(\"x\")]\0", 12);
+    const QByteArray noNul("[GoTo(\"Job 1\")]");
+    const QByteArray goTo("[GoTo(\"Job 1\")]\0", 16);
+    raw->execute(other, 1);
+    raw->execute(noNul, 1);
+    raw->execute(goTo, 2);
+    raw.reset();
+
+    const QByteArray refused = record("refused", 1, other) + record("refused", 1, noNul)
+        + record("refused", 2, goTo);
+    EXPECT_EQ(waitForLog(4), record("accepted", 1, QByteArray("[GoTo(\"Genesis 1-4\")]\0", 22)) + refused);
+}
+
+} // namespace
