@@ -5,6 +5,8 @@
 // loop, and their destruction in reverse order. Takes no command line.
 
 #include "platform/dates/Clock.h"
+#include "platform/dde/DBusDdeTransport.h"
+#include "platform/exec/SystemLauncher.h"
 #include "platform/dates/ShortDate.h"
 #include "platform/profile/WindowsDirectory.h"
 #include "platform/vcl/SessionEnd.h"
@@ -14,6 +16,7 @@
 #include "ui/Unit2.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 
 #include <memory>
 
@@ -26,8 +29,10 @@ int main(int argc, char *argv[])
     platform::quitOnTerminationSignals();
     // The locale is in force from here on: the short date format is read once, now.
     const platform::SystemClock clock;
+    platform::SystemLauncher launcher;
+    platform::DBusDdeTransport transport(QDBusConnection::sessionBus());
     TForm1Services services{&clock, platform::userShortDateSettings(),
-                            platform::windowsDirectory()};
+                            platform::windowsDirectory(), &launcher, &transport};
 
     platform::TApplication::setTitle(QStringLiteral("Pelarin"));
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "Unit1.h"
 
+#include "link/VerseLink.h"
 #include "platform/vcl/TApplication.h"
 #include "ui/Unit2.h"
 
@@ -35,17 +36,21 @@ private:
 
 TForm1::TForm1(TForm1Services services, QWidget *parent)
     : platform::TForm(parent)
+    , DdeClientConv(*services.transport, *services.launcher)
     , m_services(std::move(services))
 {
     // Code that runs while the window is being built reaches it through Form1.
     Form1 = this;
     setupUi(this);
     applyStoredLayout();
+    // The layout's setting for the conversation: it opens only when asked to.
+    DdeClientConv.setConnectMode(platform::ddeManual);
 
     using platform::connectHandler;
     connectHandler(DateButton1, &QPushButton::clicked, this, &TForm1::DateButton1Click);
     connectHandler(UpButton1, &QPushButton::clicked, this, &TForm1::UpButton1Click);
     connectHandler(DownButton1, &QPushButton::clicked, this, &TForm1::DownButton1Click);
+    connectHandler(VerseButton1, &QPushButton::clicked, this, &TForm1::VerseButton1Click);
     connectHandler(AboutButton1, &QPushButton::clicked, this, &TForm1::AboutButton1Click);
     connectHandler(CheckBox, &QCheckBox::toggled, this, &TForm1::CheckBoxClick);
 
@@ -86,6 +91,13 @@ void TForm1::FormDestroy(QObject *)
 void TForm1::CheckBoxClick(QObject *)
 {
     Form1->setFormStyle(CheckBox->isChecked() ? platform::fsStayOnTop : platform::fsNormal);
+}
+
+void TForm1::VerseButton1Click(QObject *)
+{
+    const std::string_view row = Readings[static_cast<std::size_t>(DaysThisYear())].view();
+    verselink::pressVerseButton(QString::fromStdString(QVDir.str()), VerseButton1->text(), row,
+                                DdeClientConv, *m_services.launcher);
 }
 
 void TForm1::AboutButton1Click(QObject *)

@@ -4,6 +4,9 @@
 
 #include "platform/dates/Clock.h"
 #include "platform/dates/ShortDate.h"
+#include "platform/dde/DdeTransport.h"
+#include "platform/dde/TDdeClientConv.h"
+#include "platform/exec/ProgramLauncher.h"
 #include "platform/profile/TIniFile.h"
 #include "platform/vcl/TForm.h"
 #include "schedule/DayIndex.h"
@@ -20,6 +23,8 @@ struct TForm1Services {
     const platform::Clock *clock = nullptr;    // today's date
     platform::ShortDateSettings shortDate;     // the user's short date format, read at start-up
     std::string windowsDirectory;              // the folder of the settings file
+    platform::ProgramLauncher *launcher = nullptr;  // starts the Bible program
+    platform::DdeTransport *transport = nullptr;    // carries the conversation with it
 };
 
 // The main window: the date, its reading, the arrows, the date button, the on-top box and the
@@ -40,10 +45,14 @@ public:
     void DateButton1Click(QObject *Sender);
     void UpButton1Click(QObject *Sender);
     void FormCreate(QObject *Sender);
+    void VerseButton1Click(QObject *Sender);
     void AboutButton1Click(QObject *Sender);
     void DownButton1Click(QObject *Sender);
     void FormDestroy(QObject *Sender);
     void CheckBoxClick(QObject *Sender);
+
+    // The conversation with the Bible program; only the verse button uses it.
+    platform::TDdeClientConv DdeClientConv;
 
     using Ui::TForm1::CheckBox;
     using Ui::TForm1::AboutButton1;

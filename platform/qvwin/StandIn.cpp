@@ -25,25 +25,49 @@ std::optional<QString> readingFromGoTo(const QByteArray &data)
     return QString::fromUtf8(reading);
 }
 
-QString executeLogPath()
+namespace {
+
+QString recordFolder()
 {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (state.isEmpty() || QDir::isRelativePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
-    return state + QStringLiteral("/pelarin/qvwin/executes.log");
+    return state + QStringLiteral("/pelarin/qvwin");
 }
 
-bool recordExecute(const QString &logPath, const QByteArray &data, quint32 format, bool accepted)
+bool appendRecord(const QString &logPath, const QByteArray &record)
 {
     QDir().mkpath(QFileInfo(logPath).absolutePath());
     QFile log(logPath);
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
+    // One write, so that a reader never sees half a record.
+    return log.write(record) == record.size();
+}
+
+} // namespace
+
+QString executeLogPath()
+{
+    return recordFolder() + QStringLiteral("/executes.log");
+}
+
+QString startLogPath()
+{
+    return recordFolder() + QStringLiteral("/starts.log");
+}
+
+bool recordStart(const QString &logPath, int showCommand)
+{
+    return appendRecord(logPath, "start show=" + QByteArray::number(showCommand) + '\n');
+}
+
+bool recordExecute(const QString &logPath, const QByteArray &data, quint32 format, bool accepted)
+{
     const QByteArray header = QByteArrayLiteral("execute format=") + QByteArray::number(format)
         + QByteArrayLiteral(" length=") + QByteArray::number(data.size())
         + (accepted ? QByteArrayLiteral(" accepted\n") : QByteArrayLiteral(" refused\n"));
-    // One write, so that a reader never sees half a record.
-    return log.write(header + data + '\n') == header.size() + data.size() + 1;
+    return appendRecord(logPath, header + data + '\n');
 }
 
 ReadingWindow::ReadingWindow()

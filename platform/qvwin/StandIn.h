@@ -26,6 +26,12 @@ QString executeLogPath();
 // a line feed. Returns false when the log could not be written.
 bool recordExecute(const QString &logPath, const QByteArray &data, quint32 format, bool accepted);
 
+// Where each start of the program is recorded, next to the record of executes.
+QString startLogPath();
+// Appends "start show=<showCommand>\n", so that tests and users can count the starts, also
+// those that leave at once because another instance serves. Returns whether it was written.
+bool recordStart(const QString &logPath, int showCommand);
+
 // The window that shows the last reading received.
 class ReadingWindow : public QWidget {
 public:

@@ -4,18 +4,24 @@
 // The stand-in Bible program: serves service QVWIN, topic VERSES, takes [GoTo("...")] executes,
 // records each one and shows the reading. One instance per session bus.
 
+#include "platform/dde/DdeNames.h"
 #include "platform/dde/DdeServer.h"
 #include "platform/exec/ProgramLauncher.h"
 #include "platform/qvwin/StandIn.h"
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QTimer>
 
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    bool given = false;
+    const int showCommand = qEnvironmentVariableIntValue(platform::ShowCommandVariable, &given);
+    qvwin::recordStart(qvwin::startLogPath(), given ? showCommand : platform::SW_SHOWNORMAL);
 
     qvwin::ReadingWindow window;
     const QString log = qvwin::executeLogPath();
@@ -29,20 +35,28 @@ int main(int argc, char *argv[])
         return reading.has_value();
     });
 
-    switch (server.start()) {
-    case platform::DdeServer::StartResult::Serving:
-        break;
-    case platform::DdeServer::StartResult::NameTaken:
-        // Another instance serves already; it keeps its window as it is.
+    // One instance per session bus: a second start leaves at once, before it shows anything.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()
+        && bus.interface()->isServiceRegistered(platform::ddeBusName(QStringLiteral("QVWIN"))))
         return 0;
-    case platform::DdeServer::StartResult::NoBus:
-    case platform::DdeServer::StartResult::InvalidService:
-        std::fputs("qvwin: no session bus; readings cannot be received\n", stderr);
-        break;
-    }
 
-    bool given = false;
-    const int showCommand = qEnvironmentVariableIntValue(platform::ShowCommandVariable, &given);
     qvwin::showAsAsked(window, given ? showCommand : platform::SW_SHOWNORMAL);
+    // The service is offered once the event loop runs, so that a client that sees the name
+    // appear is answered at once; starting programs wait for that moment.
+    QTimer::singleShot(0, &application, [&server] {
+        switch (server.start()) {
+        case platform::DdeServer::StartResult::Serving:
+            break;
+        case platform::DdeServer::StartResult::NameTaken:
+            // Another instance came first after all; it keeps its window as it is.
+            QCoreApplication::exit(0);
+            break;
+        case platform::DdeServer::StartResult::NoBus:
+        case platform::DdeServer::StartResult::InvalidService:
+            std::fputs("qvwin: no session bus; readings cannot be received\n", stderr);
+            break;
+        }
+    });
     return application.exec();
 }

@@ -8,7 +8,7 @@
 #include "platform/dde/DBusDdeTransport.h"
 #include "platform/dde/TDdeClientConv.h"
 #include "tests/dbus/EventThread.h"
-#include "tests/unit/dde/FakeDde.h"
+#include "tests/support/FakeDde.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

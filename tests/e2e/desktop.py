@@ -127,6 +127,14 @@ def do_action(app, role, name):
     return control
 
 
+def faketime_library():
+    import glob
+    found = glob.glob("/usr/lib/*/faketime/libfaketime.so.1")
+    if not found:
+        raise unittest.SkipTest("libfaketime is not installed")
+    return found[0]
+
+
 class ProgramTestCase(unittest.TestCase):
     """Starts programs with a home of their own, and ends what is left at the end."""
 
@@ -150,12 +158,16 @@ class ProgramTestCase(unittest.TestCase):
 
     def start(self, program, *args, fake_time=None, env=None):
         command = [os.path.join(self.binary_dir, program), *args]
+        env = dict(env or {})
         if fake_time:
-            command = ["faketime", "-f", f"@{fake_time}", *command]
+            # libfaketime preloaded into the program itself: the faketime wrapper would stay
+            # as the parent and wait for every program that ours starts.
+            env["LD_PRELOAD"] = faketime_library()
+            env["FAKETIME"] = f"@{fake_time}"
         # Output goes to a file: a pipe that nobody reads would stall the program once full.
         log = open(os.path.join(self.home.name, f"{program}.log"), "a")
         self.addCleanup(log.close)
-        process = subprocess.Popen(command, env={**self.env, **(env or {})},
+        process = subprocess.Popen(command, env={**self.env, **env},
                                    stdout=log, stderr=subprocess.STDOUT)
         self.processes.append(process)
         return process

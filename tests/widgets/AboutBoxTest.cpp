@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
+#include "support/FakeDde.h"
 #include "support/FixedClock.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -22,7 +23,12 @@ class AboutBoxTest : public QObject {
 
 private:
     FixedClock m_clock{2026, 12, 21};
-    QTemporaryDir m_config;  // where the settings file goes
+    // Where the settings file goes: a fresh folder for each test, so that what one test's
+    // window saves at its end is not the next one's start.
+    std::unique_ptr<QTemporaryDir> m_configDir;
+    fakes::CallLog m_log;
+    fakes::FakeLauncher m_launcher{m_log};
+    fakes::FakeTransport m_transport{m_log};
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<TAboutBox> m_about;
 
@@ -49,7 +55,9 @@ private slots:
 
     void init()
     {
-        m_form = std::make_unique<TForm1>(TForm1Services{&m_clock, platform::ShortDateSettings{}, m_config.path().toStdString()});
+        m_configDir = std::make_unique<QTemporaryDir>();
+        m_form = std::make_unique<TForm1>(TForm1Services{&m_clock, platform::ShortDateSettings{}, m_configDir->path().toStdString(),
+                                             &m_launcher, &m_transport});
         m_about = std::make_unique<TAboutBox>();
         AboutBox = m_about.get();
         m_form->show();

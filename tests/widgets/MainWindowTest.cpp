@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
+#include "support/FakeDde.h"
 #include "support/FixedClock.h"
 #include "ui/Unit1.h"
 
@@ -7,6 +8,8 @@
 #include "platform/vcl/TBitBtn.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QTemporaryDir>
@@ -19,17 +22,24 @@ class MainWindowTest : public QObject {
 
 private:
     FixedClock m_clock{2026, 12, 21};
-    QTemporaryDir m_config;  // where the settings file goes
+    // Where the settings file goes: a fresh folder for each test, so that what one test's
+    // window saves at its end is not the next one's start.
+    std::unique_ptr<QTemporaryDir> m_configDir;
+    fakes::CallLog m_log;
+    fakes::FakeLauncher m_launcher{m_log};
+    fakes::FakeTransport m_transport{m_log};
 
     std::unique_ptr<TForm1> makeForm()
     {
-        return std::make_unique<TForm1>(TForm1Services{&m_clock, platform::ShortDateSettings{}, m_config.path().toStdString()});
+        return std::make_unique<TForm1>(TForm1Services{&m_clock, platform::ShortDateSettings{}, m_configDir->path().toStdString(),
+                                             &m_launcher, &m_transport});
     }
 
     static void press(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 private slots:
     void initTestCase() { platform::TApplication::setTitle(QStringLiteral("Pelarin")); }
+    void init() { m_configDir = std::make_unique<QTemporaryDir>(); }
 
     void layoutMatchesTheStoredForm_data()
     {
@@ -190,6 +200,49 @@ private slots:
         // A change of the box by code counts as a click.
         form->CheckBox->setChecked(true);
         QCOMPARE(form->formStyle(), platform::fsStayOnTop);
+    }
+
+    // A settings file that cannot be written: one message, and the later keys are not tried.
+    void failedSaveIsShownOnce()
+    {
+        QVERIFY(QDir(m_configDir->path()).mkdir(QStringLiteral("pelarin.ini")));
+        QStringList shown;
+        platform::TApplication::setErrorSink(
+            [&](const QString &caption, const QString &text) { shown << caption + "|" + text; });
+        makeForm().reset();
+        platform::TApplication::setErrorSink({});
+        QCOMPARE(shown, QStringList{"Pelarin|Unable to write to "
+                                    + m_configDir->filePath(QStringLiteral("pelarin.ini")) + "."});
+    }
+
+    // The press sends what the button shows, to the folder that the settings name.
+    void verseButtonOpensTheShownReading()
+    {
+        m_clock.set(2026, 12, 20);
+        QFile ini(m_configDir->filePath(QStringLiteral("pelarin.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Pelarin]\nDirectory=d:\\bible\n");
+        ini.close();
+        auto form = makeForm();
+        press(form->DownButton1);
+        m_log.clear();
+        m_transport.answers = {1};
+        press(form->VerseButton1);
+        QCOMPARE(m_log, (fakes::CallLog{"winExec(d:\\bible\\qvwin.exe, 1)",
+                                        "connect(QVWIN, VERSES)",
+                                        "execute([GoTo(\"1 Peter 1-5\")]\\x00, 1)", "end"}));
+        QVERIFY(!form->DdeClientConv.isOpen());
+        QVERIFY(ini.remove());
+    }
+
+    void verseButtonOnTheLeapDayOnlyStartsTheProgram()
+    {
+        m_clock.set(2024, 2, 29);
+        auto form = makeForm();
+        m_log.clear();
+        m_transport.answers = {1};
+        press(form->VerseButton1);
+        QCOMPARE(m_log, (fakes::CallLog{"winExec(c:\\qvwin\\qvwin.exe, 1)"}));
     }
 
     // Every reading must show whole on the verse button, in the font the window really uses.

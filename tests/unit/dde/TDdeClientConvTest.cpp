@@ -3,7 +3,7 @@
 #include "platform/dde/TDdeClientConv.h"
 
 #include "platform/dde/DdeNames.h"
-#include "tests/unit/dde/FakeDde.h"
+#include "tests/support/FakeDde.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "link/VerseLink.h"
 
-#include "tests/unit/dde/FakeDde.h"
+#include "tests/support/FakeDde.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,0 +1,120 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Pelarin developers
+"""The verse button with the real stand-in Bible program, on a private session bus."""
+
+import os
+import signal
+import unittest
+
+from desktop import (ProgramTestCase, accessible_app, accessible_controls, do_action,
+                     find_window, run, wait_for)
+
+GENESIS_1_4 = b'execute format=1 length=22 accepted\n[GoTo("Genesis 1-4")]\x00\n'
+
+
+class VerseLink(ProgramTestCase):
+
+    def setUp(self):
+        super().setUp()
+        records = os.path.join(self.env["XDG_STATE_HOME"], "pelarin", "qvwin")
+        self.executes = os.path.join(records, "executes.log")
+        self.starts = os.path.join(records, "starts.log")
+        self.stand_in = os.path.join(self.binary_dir, "..", "share", "pelarin", "drives", "c",
+                                     "qvwin", "qvwin")
+        # Pelarin leaves the programs it starts running; each test begins without them.
+        self.addCleanup(self.stop_stand_in)
+
+    def read(self, path):
+        try:
+            with open(path, "rb") as f:
+                return f.read()
+        except FileNotFoundError:
+            return b""
+
+    def open_pelarin(self, when, settings=None):
+        if settings:
+            os.makedirs(self.env["XDG_CONFIG_HOME"], exist_ok=True)
+            with open(os.path.join(self.env["XDG_CONFIG_HOME"], "pelarin.ini"), "w") as f:
+                f.write(settings)
+        process = self.start("pelarin", fake_time=when)
+        window = wait_for("the Pelarin window", lambda: find_window("Pelarin"))
+        return process, window, accessible_app("pelarin")
+
+    def names(self, app):
+        return [name for _, name in accessible_controls(app)]
+
+    def finish(self, process, window):
+        self.close_window(window)
+        self.assertEqual(process.wait(timeout=10), 0)
+
+    def test_first_press_starts_the_program_and_delivers_the_reading(self):
+        process, window, app = self.open_pelarin("2026-01-01 08:00:00")
+        do_action(app, "push button", "Genesis 1-4")
+        wait_for("the reading received", lambda: self.read(self.executes) == GENESIS_1_4)
+        self.assertEqual(self.read(self.starts), b"start show=1\n")
+        wait_for("the stand-in's window", lambda: find_window("qvwin"))
+        self.screenshot("verse-link")
+        self.finish(process, window)
+
+    def test_press_while_running_starts_it_again_and_the_running_one_receives(self):
+        self.start_program(self.stand_in)
+        wait_for("the stand-in serving", lambda: self.serving())
+        process, window, app = self.open_pelarin("2026-01-01 08:00:00")
+        do_action(app, "push button", "Genesis 1-4")
+        wait_for("the reading received", lambda: self.read(self.executes) == GENESIS_1_4)
+        # Started by hand, then once more by the press; the second start left at once.
+        self.assertEqual(self.read(self.starts), b"start show=1\nstart show=1\n")
+        self.finish(process, window)
+
+    def test_leap_day_starts_the_program_and_sends_nothing(self):
+        process, window, app = self.open_pelarin("2024-02-29 08:00:00")
+        do_action(app, "push button", "Leap Year")
+        wait_for("the stand-in started", lambda: self.serving())
+        # The next day's press goes over the same bus after it: if the leap day had sent
+        # anything, it would stand first in the record.
+        do_action(app, "push button", "Next day")
+        wait_for("1 March", lambda: "Deuteronomy 28-29" in self.names(app))
+        do_action(app, "push button", "Deuteronomy 28-29")
+        wait_for("a record", lambda: self.read(self.executes))
+        self.assertEqual(self.read(self.executes),
+                         b'execute format=1 length=28 accepted\n[GoTo("Deuteronomy 28-29")]\x00\n')
+        self.finish(process, window)
+
+    def test_no_bible_program_does_nothing_visible(self):
+        process, window, app = self.open_pelarin(
+            "2026-01-01 08:00:00", "[Pelarin]\nDirectory=c:\\nowhere\n")
+        do_action(app, "push button", "Genesis 1-4")
+        # Still responsive: the next press is handled at once.
+        do_action(app, "push button", "Next day")
+        wait_for("the next day", lambda: "Genesis 5-8" in self.names(app))
+        self.assertIsNone(find_window("qvwin"))
+        self.assertEqual(self.read(self.starts), b"")
+        self.assertEqual(self.read(self.executes), b"")
+        self.finish(process, window)
+
+    def start_program(self, path):
+        import subprocess
+        log = open(os.path.join(self.home.name, "stand-in.log"), "a")
+        self.addCleanup(log.close)
+        process = subprocess.Popen([path], env=self.env, stdout=log, stderr=subprocess.STDOUT)
+        self.processes.append(process)
+        return process
+
+    def stop_stand_in(self):
+        out = run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                  "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID",
+                  "string:org.pelarin.Dde.QVWIN", check=False)
+        pid = out.split()[-1] if "uint32" in out else None
+        if pid:
+            os.kill(int(pid), signal.SIGTERM)
+            wait_for("the stand-in gone", lambda: not self.serving())
+
+    def serving(self):
+        out = run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                  "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                  "string:org.pelarin.Dde.QVWIN", check=False)
+        return "boolean true" in out
+
+
+if __name__ == "__main__":
+    unittest.main()
