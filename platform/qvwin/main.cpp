@@ -23,6 +23,12 @@ int main(int argc, char *argv[])
     const int showCommand = qEnvironmentVariableIntValue(platform::ShowCommandVariable, &given);
     qvwin::recordStart(qvwin::startLogPath(), given ? showCommand : platform::SW_SHOWNORMAL);
 
+    // One instance per session bus: a second start leaves at once, before it shows anything.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()
+        && bus.interface()->isServiceRegistered(platform::ddeBusName(QStringLiteral("QVWIN"))))
+        return 0;
+
     qvwin::ReadingWindow window;
     const QString log = qvwin::executeLogPath();
     platform::DdeServer server(QDBusConnection::sessionBus(), QStringLiteral("QVWIN"));
@@ -34,12 +40,6 @@ int main(int argc, char *argv[])
             window.showReading(*reading);
         return reading.has_value();
     });
-
-    // One instance per session bus: a second start leaves at once, before it shows anything.
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()
-        && bus.interface()->isServiceRegistered(platform::ddeBusName(QStringLiteral("QVWIN"))))
-        return 0;
 
     qvwin::showAsAsked(window, given ? showCommand : platform::SW_SHOWNORMAL);
     // The service is offered once the event loop runs, so that a client that sees the name
