@@ -24,6 +24,7 @@ int main(int argc, char *argv[])
 {
     platform::preferWindowSystemThatCanPlaceWindows();
     QApplication application(argc, argv);
+    platform::keepWindowSystemChoiceToOurselves();
     // Ending the session or the process ends the program as closing its window does, so that
     // the settings of the run are written.
     platform::quitOnTerminationSignals();

@@ -14,10 +14,12 @@ packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
 
 if [ "$what" = test ]; then
     packages+=(
-        libgtest-dev                              # unit tests
+        libgtest-dev libgmock-dev                 # unit tests
         xvfb xauth openbox x11-utils xdotool wmctrl   # a desktop for the end-to-end tests
         dbus-x11 at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0  # what a screen reader sees
         faketime                                  # a fixed "today"
+        e2fsprogs                                 # chattr: folders even root cannot write
+        time                                      # peak memory in the start-up benchmark
         imagemagick                               # screenshots
         clang libclang-rt-14-dev                  # the fuzz targets (libFuzzer)
     )

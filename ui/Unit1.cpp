@@ -61,6 +61,7 @@ TForm1::~TForm1()
 {
     hide();
     platform::TApplication::guarded([this] { FormDestroy(this); });
+    Form1 = nullptr;
 }
 
 std::int16_t TForm1::DaysThisYear()
@@ -95,9 +96,8 @@ void TForm1::CheckBoxClick(QObject *)
 
 void TForm1::VerseButton1Click(QObject *)
 {
-    const std::string_view row = Readings[static_cast<std::size_t>(DaysThisYear())].view();
-    verselink::pressVerseButton(QString::fromStdString(QVDir.str()), VerseButton1->text(), row,
-                                DdeClientConv, *m_services.launcher);
+    verselink::pressVerseButton(QString::fromStdString(QVDir.str()), VerseButton1->text(),
+                                selectedReading(), DdeClientConv, *m_services.launcher);
 }
 
 void TForm1::AboutButton1Click(QObject *)
@@ -130,9 +130,14 @@ QString TForm1::dateCaption(platform::TDateTime date) const
     return QString::fromStdString(platform::formatShortDate(date, m_services.shortDate));
 }
 
+std::string_view TForm1::selectedReading()
+{
+    return Readings[static_cast<std::size_t>(DaysThisYear())].view();
+}
+
 QString TForm1::readingCaption()
 {
-    const std::string_view row = Readings[static_cast<std::size_t>(DaysThisYear())].view();
+    const std::string_view row = selectedReading();
     return QString::fromLatin1(row.data(), static_cast<qsizetype>(row.size()));
 }
 

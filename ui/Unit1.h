@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // What the main window takes from the platform; tests put their own in place.
 struct TForm1Services {
@@ -63,6 +64,8 @@ public:
 
 private:
     QString dateCaption(platform::TDateTime date) const;
+    // The schedule row of SelectedDate, and the same as a caption.
+    std::string_view selectedReading();
     QString readingCaption();
     // The date on DateButton1, then the reading of that date on VerseButton1.
     void refreshCaptions();

@@ -159,7 +159,7 @@ DdeServer::StartResult DdeServer::start()
         return StartResult::NoBus;
     const QString path = QString::fromLatin1(DdeServerPath);
     if (!m_bus.registerVirtualObject(path, m_object.get(), QDBusConnection::SubPath))
-        return StartResult::NameTaken;
+        return StartResult::PathTaken;
     if (!m_bus.registerService(m_busName)) {
         m_bus.unregisterObject(path, QDBusConnection::UnregisterTree);
         return StartResult::NameTaken;

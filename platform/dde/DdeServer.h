@@ -33,9 +33,10 @@ public:
     // Other topics are refused. Add topics before start.
     void addTopic(const QString &topic, ExecuteHandler onExecute, quint32 format = CF_TEXT);
 
-    enum class StartResult { Serving, NameTaken, NoBus, InvalidService };
+    enum class StartResult { Serving, NameTaken, PathTaken, NoBus, InvalidService };
     // Registers the object, then asks for the service's bus name without queueing, so that a
-    // client that sees the name owned can connect at once. On NameTaken nothing is held.
+    // client that sees the name owned can connect at once. On NameTaken nothing is held;
+    // PathTaken means this connection already serves another object at the server path.
     StartResult start();
 
 private:

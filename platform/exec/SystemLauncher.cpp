@@ -127,6 +127,7 @@ Started startDetached(const std::vector<std::string> &argv, const std::vector<st
     }
     // The pipe reaches its end when the program has been exec'd (close-on-exec) or has failed.
     Started started{-1, WinExecGeneralFailure};
+    bool execFailed = false;
     StartReport report{};
     ssize_t got = 0;
     while ((got = ::read(reports[0], &report, sizeof report)) != 0) {
@@ -137,10 +138,14 @@ Started startDetached(const std::vector<std::string> &argv, const std::vector<st
         }
         if (got != sizeof report)
             break;
-        if (report.kind == 'P')
-            started = {report.value, 0};
-        else
+        // The two reports come from two processes in no fixed order: a failed exec wins
+        // whenever it arrives.
+        if (report.kind == 'E') {
             started = {-1, errorFromErrno(report.value)};
+            execFailed = true;
+        } else if (!execFailed) {
+            started = {report.value, 0};
+        }
     }
     ::close(reports[0]);
     return started;

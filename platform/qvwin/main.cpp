@@ -52,8 +52,11 @@ int main(int argc, char *argv[])
             // Another instance came first after all; it keeps its window as it is.
             QCoreApplication::exit(0);
             break;
-        case platform::DdeServer::StartResult::NoBus:
+        case platform::DdeServer::StartResult::PathTaken:
         case platform::DdeServer::StartResult::InvalidService:
+            std::fputs("qvwin: cannot serve; readings cannot be received\n", stderr);
+            break;
+        case platform::DdeServer::StartResult::NoBus:
             std::fputs("qvwin: no session bus; readings cannot be received\n", stderr);
             break;
         }

@@ -7,10 +7,23 @@
 
 namespace platform {
 
+namespace {
+bool choseWindowSystem = false;
+}
+
 void preferWindowSystemThatCanPlaceWindows()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb;wayland"));
+        choseWindowSystem = true;
+    }
+}
+
+void keepWindowSystemChoiceToOurselves()
+{
+    if (choseWindowSystem)
+        qunsetenv("QT_QPA_PLATFORM");
+    choseWindowSystem = false;
 }
 
 } // namespace platform

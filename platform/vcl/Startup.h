@@ -9,4 +9,8 @@ namespace platform {
 // use X11 (falling back to Wayland). Call before the application object is created.
 void preferWindowSystemThatCanPlaceWindows();
 
+// Takes that choice back out of the environment once the application object has loaded its
+// window system, so that the programs we start make their own. Call right after creating it.
+void keepWindowSystemChoiceToOurselves();
+
 } // namespace platform

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace platform {
@@ -43,6 +44,7 @@ void TForm::applyStoredLayout()
         label->autoSize();
     if (property("borderStyle").toString() == QLatin1String("bsDialog")) {
         // A dialog frame: fixed size, a title bar with the system menu and close box only.
+        m_dialogFrame = true;
         setFixedSize(size());
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -101,6 +103,21 @@ void TForm::setModalResult(int result)
     // quit() lets the event that set the result finish before showModal returns.
     if (m_modalLoop && result != mrNone)
         m_modalLoop->quit();
+}
+
+void TForm::changeEvent(QEvent *event)
+{
+    // Some window managers offer to minimise any window, whatever its hints say; a dialog
+    // frame cannot be minimised, so it comes straight back.
+    if (event->type() == QEvent::WindowStateChange && m_dialogFrame
+        && (windowState() & Qt::WindowMinimized)) {
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            if (isVisible())
+                showNormal();
+        });
+    }
+    QWidget::changeEvent(event);
 }
 
 void TForm::closeEvent(QCloseEvent *event)

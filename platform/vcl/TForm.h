@@ -50,6 +50,7 @@ public:
 
 protected:
     void applyStoredLayout();
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -59,6 +60,7 @@ private:
 
     TFormStyle m_formStyle = fsNormal;
     TPosition m_position = poDesigned;
+    bool m_dialogFrame = false;
     int m_modalResult = mrNone;
     QEventLoop *m_modalLoop = nullptr;
 };

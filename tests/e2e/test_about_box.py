@@ -33,8 +33,9 @@ class AboutBox(ProgramTestCase):
             self.assertIn(text, names)
 
         # Moved by the user, closed with OK, opened again: it comes back where it was left.
+        centred = outer_position(about)
         run("xdotool", "windowmove", str(about), "60", "70")
-        moved = wait_for("the move", lambda: outer_position(about) != (0, 0)
+        moved = wait_for("the move", lambda: outer_position(about) != centred
                          and outer_position(about))
         do_action(app, "push button", "OK")
         wait_for("the dialog gone", lambda: find_window("About") is None)

@@ -31,6 +31,11 @@ class MainWindow(ProgramTestCase):
         allowed = xprop(window, "_NET_WM_ALLOWED_ACTIONS")
         self.assertNotIn("MAXIMIZE", allowed)
         self.assertNotIn("RESIZE", allowed)
+        # The window manager offers to minimise it all the same; the window comes back.
+        run("xdotool", "windowminimize", str(window))
+        wait_for("the window shown again", lambda: "IsViewable" in run("xwininfo", "-id", str(window))
+                 and "_NET_WM_STATE_HIDDEN" not in net_wm_state(window))
+        self.assertEqual(outer_position(window), (100, 100))
 
         controls = accessible_controls(app)
         self.assertIn(("push button", "About Pelarin"), controls)

@@ -171,10 +171,10 @@ constexpr auto Settings = "[Pelarin]\nLeft=1\n";
 struct FailRow {
     const char *name;
     std::string file;                            // relative to the test folder
-    void (*prepare)(const std::string &folder);  // the folder, with a trailing "/"
+    bool (*prepare)(const std::string &folder);  // the folder, with a trailing "/"; false:
+                                                 // the failure cannot be made here
     std::string key;
     bool keepsSettings;                          // the file held Settings before
-    bool onlyWithoutRoot;
 };
 
 class WriteFailureTest : public TIniFileTest, public ::testing::WithParamInterface<FailRow> {};
@@ -183,10 +183,9 @@ class WriteFailureTest : public TIniFileTest, public ::testing::WithParamInterfa
 TEST_P(WriteFailureTest, ThrowsAndKeepsFile)
 {
     const FailRow &row = GetParam();
-    if (row.onlyWithoutRoot && runningAsRoot())
-        GTEST_SKIP() << "permission bits do not stop root";
     const std::string folder = path("");
-    row.prepare(folder);
+    if (!row.prepare(folder))
+        GTEST_SKIP() << "root, and the file system has no immutable flag";
     const std::string file = folder + row.file;
 
     TIniFile ini(file);
@@ -201,6 +200,7 @@ TEST_P(WriteFailureTest, ThrowsAndKeepsFile)
     }
     // So that the temporary folder can go.
     for (const auto &entry : fs::recursive_directory_iterator(folder)) {
+        setImmutable(entry.path().string(), false);
         if (entry.is_directory())
             fs::permissions(entry, fs::perms::owner_all, fs::perm_options::add);
     }
@@ -208,24 +208,25 @@ TEST_P(WriteFailureTest, ThrowsAndKeepsFile)
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriteFailureTest, ::testing::Values(
     FailRow{"ParentIsAFile", "plain/Pelarin.ini",
-            [](const std::string &d) { writeBytes(d + "plain", "x"); }, "Left", false, false},
+            [](const std::string &d) { writeBytes(d + "plain", "x"); return true; }, "Left",
+            false},
     FailRow{"FolderWhereFileShouldBe", "Pelarin.ini",
-            [](const std::string &d) { fs::create_directory(d + "Pelarin.ini"); }, "Left",
-            false, false},
+            [](const std::string &d) { fs::create_directory(d + "Pelarin.ini"); return true; },
+            "Left", false},
     FailRow{"KeyThatCannotBeStored", "Pelarin.ini",
-            [](const std::string &d) { writeBytes(d + "Pelarin.ini", Settings); }, "Le=ft",
-            true, false},
+            [](const std::string &d) { writeBytes(d + "Pelarin.ini", Settings); return true; },
+            "Le=ft", true},
     FailRow{"ReadOnlyFolder", "ro/Pelarin.ini",
             [](const std::string &d) {
                 fs::create_directory(d + "ro");
                 writeBytes(d + "ro/Pelarin.ini", Settings);
-                fs::permissions(d + "ro", fs::perms(0500));
-            }, "Left", true, true},
+                return makeUnwritable(d + "ro", fs::perms(0500));
+            }, "Left", true},
     FailRow{"ReadOnlyFile", "Pelarin.ini",
             [](const std::string &d) {
                 writeBytes(d + "Pelarin.ini", Settings);
-                fs::permissions(d + "Pelarin.ini", fs::perms(0444));
-            }, "Left", true, true}
+                return makeUnwritable(d + "Pelarin.ini", fs::perms(0444));
+            }, "Left", true}
 ), [](const auto &row) { return std::string(row.param.name); });
 
 // Large and broken files are read without trouble.

@@ -18,12 +18,12 @@ namespace {
 struct FakeWindow final : settings::SettingsTarget {
     int m_left = 260, m_top = 395;  // the stored layout's place
     bool m_onTop = false;
-    std::vector<std::string> log;
-    int left() const override { return m_left; }
-    int top() const override { return m_top; }
+    mutable std::vector<std::string> log;
+    int left() const override { log.push_back("read left"); return m_left; }
+    int top() const override { log.push_back("read top"); return m_top; }
     void setLeft(int v) override { m_left = v; log.push_back("left=" + std::to_string(v)); }
     void setTop(int v) override { m_top = v; log.push_back("top=" + std::to_string(v)); }
-    bool onTop() const override { return m_onTop; }
+    bool onTop() const override { log.push_back("read box"); return m_onTop; }
     void setOnTop(bool v) override { m_onTop = v; log.push_back(v ? "box on" : "box off"); }
 };
 
@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, Loading, testing::Values(
     // Low 16 bits, signed, before the test against 1000.
     LoadCase{"SixteenBitsMinusOne", "[Pelarin]\nLeft=65535\n", -1, 100, false, "c:\\qvwin"},
     LoadCase{"SixteenBitsAbove1000", "[Pelarin]\nLeft=70000\n", 100, 100, false, "c:\\qvwin"},
-    LoadCase{"SixteenBitsSmall", "[Pelarin]\nLeft=65636\n", 100, 100, false, "c:\\qvwin"},
+    // 66536 is 1000 in its low 16 bits: it stays only if the reduction comes first.
+    LoadCase{"SixteenBitsToTheBound", "[Pelarin]\nLeft=66536\n", 1000, 100, false, "c:\\qvwin"},
     LoadCase{"OnTopTwo", "[Pelarin]\nOnTop=2\n", 100, 100, true, "c:\\qvwin"},
     LoadCase{"OnTopMinusOne", "[Pelarin]\nOnTop=-1\n", 100, 100, true, "c:\\qvwin"},
     LoadCase{"OnTopYes", "[Pelarin]\nOnTop=yes\n", 100, 100, false, "c:\\qvwin"},
@@ -113,8 +114,9 @@ TEST_F(SettingsFolder, LoadingSetsBothEdgesBeforeTestingAndTheBoxLast)
     settings::FolderText qvDir;
     FakeWindow window;
     settings::loadSettings(*file, qvDir, window);
-    EXPECT_EQ(window.log, (std::vector<std::string>{"left=1200", "top=1300", "left=100",
-                                                    "top=100", "box on"}));
+    EXPECT_EQ(window.log, (std::vector<std::string>{"left=1200", "top=1300", "read left",
+                                                    "left=100", "read top", "top=100",
+                                                    "box on"}));
 }
 
 TEST_F(SettingsFolder, FolderKeepsIts255FirstCharacters)
@@ -165,6 +167,8 @@ TEST_F(SettingsFolder, FailedWriteStopsAtTheFirstKey)
     } catch (const platform::EIniFileException &error) {
         EXPECT_EQ(std::string(error.what()), "Unable to write to " + path());
     }
+    // Top and OnTop were never even looked at.
+    EXPECT_EQ(window.log, std::vector<std::string>{"read left"});
     EXPECT_TRUE(fs::is_directory(m_dir / "pelarin.ini"));
 }
 
