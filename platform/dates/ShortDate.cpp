@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "ShortDate.h"
 
+#include "platform/text/Ascii.h"
+
 #include <cctype>
 #include <cstring>
 #include <langinfo.h>
@@ -9,11 +11,6 @@
 
 namespace platform {
 namespace {
-
-char lower(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
 
 std::string zeroPadded(int value, int width)
 {
@@ -27,7 +24,7 @@ std::string zeroPadded(int value, int width)
 std::size_t runLength(std::string_view text, std::size_t pos, char c)
 {
     std::size_t end = pos;
-    while (end < text.size() && lower(text[end]) == c)
+    while (end < text.size() && asciiLower(text[end]) == c)
         ++end;
     return end - pos;
 }
@@ -45,7 +42,7 @@ std::string formatShortDate(TDateTime serial, const ShortDateSettings &settings)
     std::size_t pos = 0;
     while (pos < format.size()) {
         const char c = format[pos];
-        const char l = lower(c);
+        const char l = asciiLower(c);
         if (c == '\'' || c == '"') {
             const std::size_t close = format.find(c, pos + 1);
             const std::size_t end = close == std::string_view::npos ? format.size() : close;

@@ -2,15 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "CommandLine.h"
 
+#include "platform/text/Ascii.h"
+
 namespace platform {
-namespace {
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-} // namespace
 
 std::vector<ProgramCandidate> programCandidates(std::string_view commandLine)
 {

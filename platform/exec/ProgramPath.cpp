@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "ProgramPath.h"
 
+#include "platform/text/Ascii.h"
+
 #include "platform/exec/ProgramLauncher.h"
 
 #include <unistd.h>
@@ -16,18 +18,6 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-char foldAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return foldAscii(x) == foldAscii(y); });
-}
 
 bool isSeparator(char c)
 {

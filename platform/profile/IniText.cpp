@@ -2,15 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "IniText.h"
 
+#include "platform/text/Ascii.h"
+
 namespace platform {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 std::string_view trimBlanks(std::string_view s)
 {
@@ -23,21 +20,6 @@ std::string_view trimBlanks(std::string_view s)
     return s.substr(b, e - b);
 }
 
-char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i]) != asciiLower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 bool hasLineBreak(std::string_view s)
 {
@@ -182,8 +164,8 @@ std::optional<std::string> readValue(std::string_view text, std::string_view sec
             // The first section of the name is the only one that counts.
             if (inSection)
                 return std::nullopt;
-            inSection = sameName(parsed.name, section);
-        } else if (parsed.kind == LineKind::Key && inSection && sameName(parsed.name, key)) {
+            inSection = equalIgnoringAsciiCase(parsed.name, section);
+        } else if (parsed.kind == LineKind::Key && inSection && equalIgnoringAsciiCase(parsed.name, key)) {
             return std::string(text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin));
         }
     }
@@ -225,12 +207,12 @@ std::string writeValue(std::string_view text, std::string_view section, std::str
         if (parsed.kind == LineKind::Section) {
             if (inSection)
                 break;
-            if (sameName(parsed.name, section)) {
+            if (equalIgnoringAsciiCase(parsed.name, section)) {
                 inSection = sectionFound = true;
                 anchor = line;
             }
         } else if (parsed.kind == LineKind::Key && inSection) {
-            if (sameName(parsed.name, key)) {
+            if (equalIgnoringAsciiCase(parsed.name, key)) {
                 std::string out;
                 out.reserve(text.size() - (parsed.valueEnd - parsed.valueBegin) + value.size());
                 out.append(text.substr(0, parsed.valueBegin))
