@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
-#include "support/FakeDde.h"
-#include "support/FixedClock.h"
+#include "support/TestPlatform.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -11,7 +10,6 @@
 
 #include <QFontInfo>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -22,13 +20,7 @@ class AboutBoxTest : public QObject {
     Q_OBJECT
 
 private:
-    FixedClock m_clock{2026, 12, 21};
-    // Where the settings file goes: a fresh folder for each test, so that what one test's
-    // window saves at its end is not the next one's start.
-    std::unique_ptr<QTemporaryDir> m_configDir;
-    fakes::CallLog m_log;
-    fakes::FakeLauncher m_launcher{m_log};
-    fakes::FakeTransport m_transport{m_log};
+    TestPlatform m_platform;
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<TAboutBox> m_about;
 
@@ -55,9 +47,8 @@ private slots:
 
     void init()
     {
-        m_configDir = std::make_unique<QTemporaryDir>();
-        m_form = std::make_unique<TForm1>(TForm1Services{&m_clock, platform::ShortDateSettings{}, m_configDir->path().toStdString(),
-                                             &m_launcher, &m_transport});
+        m_platform.renewConfig();
+        m_form = std::make_unique<TForm1>(m_platform.services());
         m_about = std::make_unique<TAboutBox>();
         AboutBox = m_about.get();
         m_form->show();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
-#include "support/FakeDde.h"
-#include "support/FixedClock.h"
+#include "support/TestPlatform.h"
 #include "ui/Unit1.h"
 
 #include "platform/vcl/TApplication.h"
@@ -12,7 +11,6 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -21,25 +19,18 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    FixedClock m_clock{2026, 12, 21};
-    // Where the settings file goes: a fresh folder for each test, so that what one test's
-    // window saves at its end is not the next one's start.
-    std::unique_ptr<QTemporaryDir> m_configDir;
-    fakes::CallLog m_log;
-    fakes::FakeLauncher m_launcher{m_log};
-    fakes::FakeTransport m_transport{m_log};
+    TestPlatform m_platform;
 
     std::unique_ptr<TForm1> makeForm()
     {
-        return std::make_unique<TForm1>(TForm1Services{&m_clock, platform::ShortDateSettings{}, m_configDir->path().toStdString(),
-                                             &m_launcher, &m_transport});
+        return std::make_unique<TForm1>(m_platform.services());
     }
 
     static void press(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 private slots:
     void initTestCase() { platform::TApplication::setTitle(QStringLiteral("Pelarin")); }
-    void init() { m_configDir = std::make_unique<QTemporaryDir>(); }
+    void init() { m_platform.renewConfig(); }
 
     void layoutMatchesTheStoredForm_data()
     {
@@ -133,7 +124,7 @@ private slots:
         QFETCH(int, steps);
         QFETCH(QString, date);
         QFETCH(QString, reading);
-        m_clock.set(today.year(), today.month(), today.day());
+        m_platform.clock.set(today.year(), today.month(), today.day());
         auto form = makeForm();
         for (int i = 0; i < std::abs(steps); ++i)
             press(steps < 0 ? form->UpButton1 : form->DownButton1);
@@ -143,7 +134,7 @@ private slots:
 
     void hundredStepsEachWayReturnToTheStart()
     {
-        m_clock.set(2026, 12, 21);
+        m_platform.clock.set(2026, 12, 21);
         auto form = makeForm();
         const float start = SelectedDate;
         for (int i = 0; i < 100; ++i)
@@ -158,7 +149,7 @@ private slots:
 
     void dateButtonReturnsToToday()
     {
-        m_clock.set(2026, 12, 21);
+        m_platform.clock.set(2026, 12, 21);
         auto form = makeForm();
         press(form->DateButton1);
         QCOMPARE(form->DateButton1->text(), QStringLiteral("12/21/26"));
@@ -166,7 +157,7 @@ private slots:
             press(form->UpButton1);
         QCOMPARE(form->DateButton1->text(), QStringLiteral("11/11/26"));
         // The shown date does not follow the clock; the date button brings the new day.
-        m_clock.set(2026, 12, 22);
+        m_platform.clock.set(2026, 12, 22);
         press(form->DateButton1);
         QCOMPARE(form->DateButton1->text(), QStringLiteral("12/22/26"));
         QCOMPARE(form->VerseButton1->text(), QStringLiteral("2 Peter 1-3"));
@@ -174,7 +165,7 @@ private slots:
 
     void leapDayStartShowsTheMarker()
     {
-        m_clock.set(2024, 2, 29);
+        m_platform.clock.set(2024, 2, 29);
         auto form = makeForm();
         QCOMPARE(form->DateButton1->text(), QStringLiteral("2/29/24"));
         QCOMPARE(form->VerseButton1->text(), QStringLiteral("Leap Year"));
@@ -182,7 +173,7 @@ private slots:
 
     void checkBoxSwitchesStayOnTopInPlace()
     {
-        m_clock.set(2026, 12, 21);
+        m_platform.clock.set(2026, 12, 21);
         auto form = makeForm();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -205,30 +196,30 @@ private slots:
     // A settings file that cannot be written: one message, and the later keys are not tried.
     void failedSaveIsShownOnce()
     {
-        QVERIFY(QDir(m_configDir->path()).mkdir(QStringLiteral("pelarin.ini")));
+        QVERIFY(QDir(m_platform.configDir->path()).mkdir(QStringLiteral("pelarin.ini")));
         QStringList shown;
         platform::TApplication::setErrorSink(
             [&](const QString &caption, const QString &text) { shown << caption + "|" + text; });
         makeForm().reset();
         platform::TApplication::setErrorSink({});
         QCOMPARE(shown, QStringList{"Pelarin|Unable to write to "
-                                    + m_configDir->filePath(QStringLiteral("pelarin.ini")) + "."});
+                                    + m_platform.configDir->filePath(QStringLiteral("pelarin.ini")) + "."});
     }
 
     // The press sends what the button shows, to the folder that the settings name.
     void verseButtonOpensTheShownReading()
     {
-        m_clock.set(2026, 12, 20);
-        QFile ini(m_configDir->filePath(QStringLiteral("pelarin.ini")));
+        m_platform.clock.set(2026, 12, 20);
+        QFile ini(m_platform.configDir->filePath(QStringLiteral("pelarin.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write("[Pelarin]\nDirectory=d:\\bible\n");
         ini.close();
         auto form = makeForm();
         press(form->DownButton1);
-        m_log.clear();
-        m_transport.answers = {1};
+        m_platform.log.clear();
+        m_platform.transport.answers = {1};
         press(form->VerseButton1);
-        QCOMPARE(m_log, (fakes::CallLog{"winExec(d:\\bible\\qvwin.exe, 1)",
+        QCOMPARE(m_platform.log, (fakes::CallLog{"winExec(d:\\bible\\qvwin.exe, 1)",
                                         "connect(QVWIN, VERSES)",
                                         "execute([GoTo(\"1 Peter 1-5\")]\\x00, 1)", "end"}));
         QVERIFY(!form->DdeClientConv.isOpen());
@@ -237,12 +228,12 @@ private slots:
 
     void verseButtonOnTheLeapDayOnlyStartsTheProgram()
     {
-        m_clock.set(2024, 2, 29);
+        m_platform.clock.set(2024, 2, 29);
         auto form = makeForm();
-        m_log.clear();
-        m_transport.answers = {1};
+        m_platform.log.clear();
+        m_platform.transport.answers = {1};
         press(form->VerseButton1);
-        QCOMPARE(m_log, (fakes::CallLog{"winExec(c:\\qvwin\\qvwin.exe, 1)"}));
+        QCOMPARE(m_platform.log, (fakes::CallLog{"winExec(c:\\qvwin\\qvwin.exe, 1)"}));
     }
 
     // Every reading must show whole on the verse button, in the font the window really uses.
