@@ -92,11 +92,34 @@ class VerseLink(ProgramTestCase):
         self.assertEqual(self.read(self.executes), b"")
         self.finish(process, window)
 
-    def start_program(self, path):
+    def test_stand_in_honours_minimised_without_activation(self):
+        process, window, app = self.open_pelarin("2026-01-01 08:00:00")
+        run("wmctrl", "-i", "-a", hex(window))
+        wait_for("Pelarin active", lambda: self.active_window() == window)
+        self.start_program(self.stand_in, show_command="7")
+        stand_in = wait_for("the stand-in's window", lambda: self.any_window("qvwin"))
+        wait_for("minimised", lambda: "Iconic" in run("xprop", "-id", str(stand_in), "WM_STATE"))
+        self.assertEqual(self.active_window(), window)
+        self.finish(process, window)
+
+    def any_window(self, title):
+        out = run("xdotool", "search", "--name", f"^{title}$", check=False).split()
+        return int(out[0]) if out else None
+
+    @staticmethod
+    def active_window():
+        out = run("xprop", "-root", "_NET_ACTIVE_WINDOW")
+        found = [w for w in out.split() if w.startswith("0x")]
+        return int(found[0], 16) if found else None
+
+    def start_program(self, path, show_command=None):
         import subprocess
         log = open(os.path.join(self.home.name, "stand-in.log"), "a")
         self.addCleanup(log.close)
-        process = subprocess.Popen([path], env=self.env, stdout=log, stderr=subprocess.STDOUT)
+        env = dict(self.env)
+        if show_command:
+            env["PELARIN_SHOW_COMMAND"] = show_command
+        process = subprocess.Popen([path], env=env, stdout=log, stderr=subprocess.STDOUT)
         self.processes.append(process)
         return process
 
