@@ -115,13 +115,34 @@ TEST_F(PrivateProfileTest, OversizedFileNeitherReadNorReplaced)
 
 TEST_F(PrivateProfileTest, UnreadableFileNotReplaced)
 {
-    if (runningAsRoot())
-        GTEST_SKIP() << "root reads files without read permission";
     const std::string file = path("Pelarin.ini");
     writeBytes(file, "[Pelarin]\nLeft=1\n");
     fs::permissions(file, fs::perms(0200));
-    EXPECT_EQ(getPrivateProfileString("Pelarin", "Left", "dflt", file), "dflt");
-    EXPECT_FALSE(writePrivateProfileString("Pelarin", "Left", "2", file));
+    // Root reads any file; as root the reading and writing happen in a child that has become
+    // an ordinary user owning the folder and the file.
+    const auto check = [&] {
+        return getPrivateProfileString("Pelarin", "Left", "dflt", file) == "dflt"
+            && !writePrivateProfileString("Pelarin", "Left", "2", file);
+    };
+    if (runningAsRoot()) {
+        constexpr uid_t Nobody = 65534;
+        const std::string folder = fs::path(file).parent_path().string();
+        ASSERT_EQ(::chown(folder.c_str(), Nobody, Nobody), 0);
+        ASSERT_EQ(::chown(file.c_str(), Nobody, Nobody), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool dropped = ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
+            ::_exit(dropped ? (check() ? 0 : 1) : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the file was read or replaced; 2: no user change";
+        ASSERT_EQ(::chown(folder.c_str(), 0, 0), 0);
+    } else {
+        EXPECT_TRUE(check());
+    }
     fs::permissions(file, fs::perms(0600));
     EXPECT_EQ(readBytes(file), "[Pelarin]\nLeft=1\n");
 }
