@@ -84,6 +84,11 @@ ReadingWindow::ReadingWindow()
 void ReadingWindow::showReading(const QString &reading)
 {
     m_reading->setText(reading);
+    // The reader asked for this passage: come forward, also from a minimised start.
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
 }
 
 void showAsAsked(QWidget &window, int showCommand)

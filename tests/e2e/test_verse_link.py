@@ -100,6 +100,10 @@ class VerseLink(ProgramTestCase):
         stand_in = wait_for("the stand-in's window", lambda: self.any_window("qvwin"))
         wait_for("minimised", lambda: "Iconic" in run("xprop", "-id", str(stand_in), "WM_STATE"))
         self.assertEqual(self.active_window(), window)
+        # A reading sent to it brings it forward.
+        wait_for("the stand-in serving", lambda: self.serving())
+        do_action(app, "push button", "Genesis 1-4")
+        wait_for("shown", lambda: "Normal" in run("xprop", "-id", str(stand_in), "WM_STATE"))
         self.finish(process, window)
 
     def any_window(self, title):
