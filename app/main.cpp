@@ -5,9 +5,9 @@
 // loop, and their destruction in reverse order. Takes no command line.
 
 #include "platform/dates/Clock.h"
+#include "platform/dates/ShortDate.h"
 #include "platform/dde/DBusDdeTransport.h"
 #include "platform/exec/SystemLauncher.h"
-#include "platform/dates/ShortDate.h"
 #include "platform/profile/WindowsDirectory.h"
 #include "platform/vcl/SessionEnd.h"
 #include "platform/vcl/Startup.h"

@@ -77,7 +77,7 @@ void TForm1::FormCreate(QObject *)
     WindowSettings window(*this);
     settings::loadSettings(*IniFile, QVDir, window);
 
-    Form1->setFormStyle(CheckBox->isChecked() ? platform::fsStayOnTop : platform::fsNormal);
+    Form1->setFormStyle(styleFromCheckBox());
 
     SelectedDate = schedule::selectedDateFromToday(m_services.clock->today());
     refreshCaptions();
@@ -91,7 +91,12 @@ void TForm1::FormDestroy(QObject *)
 
 void TForm1::CheckBoxClick(QObject *)
 {
-    Form1->setFormStyle(CheckBox->isChecked() ? platform::fsStayOnTop : platform::fsNormal);
+    Form1->setFormStyle(styleFromCheckBox());
+}
+
+platform::TFormStyle TForm1::styleFromCheckBox() const
+{
+    return CheckBox->isChecked() ? platform::fsStayOnTop : platform::fsNormal;
 }
 
 void TForm1::VerseButton1Click(QObject *)

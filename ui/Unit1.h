@@ -10,8 +10,8 @@
 #include "platform/profile/TIniFile.h"
 #include "platform/vcl/TForm.h"
 #include "schedule/DayIndex.h"
-#include "settings/SettingsSteps.h"
 #include "schedule/Readings.h"
+#include "settings/SettingsSteps.h"
 #include "ui_Form1.h"
 
 #include <cstdint>
@@ -63,6 +63,8 @@ public:
     using Ui::TForm1::VerseButton1;
 
 private:
+    // On top while the box is ticked.
+    platform::TFormStyle styleFromCheckBox() const;
     QString dateCaption(platform::TDateTime date) const;
     // The schedule row of SelectedDate, and the same as a caption.
     std::string_view selectedReading();

@@ -123,20 +123,6 @@ void TBitBtn::placeGroup(QRect *glyphOut, QRect *captionOut) const
     *captionOut = QRect(textPos, textSize);
 }
 
-QRect TBitBtn::glyphRect() const
-{
-    QRect glyph, caption;
-    placeGroup(&glyph, &caption);
-    return glyph;
-}
-
-QRect TBitBtn::captionRect() const
-{
-    QRect glyph, caption;
-    placeGroup(&glyph, &caption);
-    return caption;
-}
-
 void TBitBtn::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

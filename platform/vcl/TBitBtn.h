@@ -41,9 +41,6 @@ public:
     int kind() const { return m_kind; }
     void setKind(int kind);
 
-    // Where the glyph and the caption are drawn when the button is up.
-    QRect glyphRect() const;
-    QRect captionRect() const;
     // The inside of the bevel: what a caption must fit in to be shown whole.
     QRect faceRect() const;
 

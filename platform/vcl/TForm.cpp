@@ -3,7 +3,6 @@
 #include "TForm.h"
 
 #include "platform/vcl/FontSubstitution.h"
-
 #include "platform/vcl/TBitBtn.h"
 #include "platform/vcl/TLabel.h"
 

@@ -244,7 +244,7 @@ private slots:
         QCOMPARE(form->VerseButton1->font().pixelSize(), 13);
         QCOMPARE(QFontInfo(form->VerseButton1->font()).family(), QStringLiteral("Liberation Sans"));
         QVERIFY(QFontInfo(form->VerseButton1->font()).bold());
-        const int room = static_cast<platform::TBitBtn *>(form->VerseButton1)->faceRect().width();
+        const int room = form->VerseButton1->faceRect().width();
         int widest = 0;
         for (const auto &row : Readings) {
             const QString text = QString::fromLatin1(row.view().data(), row.view().size());
@@ -273,7 +273,7 @@ private slots:
         QFETCH(QString, separator);
         auto form = makeForm();
         const QFontMetrics metrics(form->DateButton1->font());
-        const int room = static_cast<platform::TBitBtn *>(form->DateButton1)->faceRect().width();
+        const int room = form->DateButton1->faceRect().width();
         const auto widestOf = [&](int from, int to, int width) {
             int widest = 0;
             for (int v = from; v <= to; ++v)
