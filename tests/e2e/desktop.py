@@ -1,4 +1,4 @@
-# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-License-Identifier: GPL-2.0-or-later
 # SPDX-FileCopyrightText: 2026 The Pelarin developers
 """What a person or a screen reader sees of a running program: windows, their frames and
 stacking through the window manager's properties, and the accessible tree through AT-SPI."""

@@ -1,4 +1,4 @@
-# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-License-Identifier: GPL-2.0-or-later
 # SPDX-FileCopyrightText: 2026 The Pelarin developers
 """The settings file as a user lives with it: where the window comes back, what the file holds,
 and what happens when it cannot be written."""
