@@ -13,10 +13,6 @@
 
 namespace qvwin {
 
-// The reading in an execute's data: data must be exactly [GoTo("<reading>")] and one NUL, the
-// reading holding no quote and no NUL. Anything else gives nothing.
-std::optional<QString> readingFromGoTo(const QByteArray &data);
-
 // Where executes are recorded: $XDG_STATE_HOME/pelarin/qvwin/executes.log, with
 // ~/.local/state in place of an unset or relative XDG_STATE_HOME.
 QString executeLogPath();

@@ -6,6 +6,7 @@
 
 #include "platform/dde/DdeNames.h"
 #include "platform/dde/DdeServer.h"
+#include "platform/dde/GoToMacro.h"
 #include "platform/exec/ProgramLauncher.h"
 #include "platform/qvwin/StandIn.h"
 
@@ -34,7 +35,7 @@ int main(int argc, char *argv[])
     platform::DdeServer server(QDBusConnection::sessionBus(), QStringLiteral("QVWIN"));
     server.addTopic(QStringLiteral("VERSES"), [&](const QByteArray &data, quint32 format) {
         const std::optional<QString> reading =
-            format == platform::CF_TEXT ? qvwin::readingFromGoTo(data) : std::nullopt;
+            format == platform::CF_TEXT ? platform::readingFromGoTo(data) : std::nullopt;
         qvwin::recordExecute(log, data, format, reading.has_value());
         if (reading)
             window.showReading(*reading);
