@@ -6,7 +6,9 @@
 
 #include "platform/dates/Clock.h"
 #include "platform/dates/ShortDate.h"
+#include "link/VerseLink.h"
 #include "platform/dde/DBusDdeTransport.h"
+#include "platform/dde/DdeNames.h"
 #include "platform/exec/SystemLauncher.h"
 #include "platform/profile/WindowsDirectory.h"
 #include "platform/vcl/SessionEnd.h"
@@ -22,6 +24,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before anything of Qt's can reach for a session bus.
+    platform::neverAutoLaunchSessionBus();
     platform::preferWindowSystemThatCanPlaceWindows();
     QApplication application(argc, argv);
     platform::keepWindowSystemChoiceToOurselves();
@@ -30,7 +34,10 @@ int main(int argc, char *argv[])
     platform::quitOnTerminationSignals();
     // The locale is in force from here on: the short date format is read once, now.
     const platform::SystemClock clock;
-    platform::SystemLauncher launcher;
+    // A Bible program that serves already needs no waiting for.
+    const QString bibleBusName = platform::ddeBusName(QString::fromLatin1(verselink::BibleService));
+    platform::SystemLauncher launcher(platform::installedDriveLayout(), std::chrono::seconds(5),
+                                      bibleBusName);
     platform::DBusDdeTransport transport(QDBusConnection::sessionBus());
     TForm1Services services{&clock, platform::userShortDateSettings(),
                             platform::windowsDirectory(), &launcher, &transport};

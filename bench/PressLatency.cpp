@@ -11,6 +11,7 @@
 
 #include "link/VerseLink.h"
 #include "platform/dde/DBusDdeTransport.h"
+#include "platform/dde/DdeNames.h"
 #include "platform/dde/TDdeClientConv.h"
 #include "platform/exec/SystemLauncher.h"
 
@@ -37,22 +38,29 @@ const QString StandInName = QStringLiteral("org.pelarin.Dde.QVWIN");
 
 struct Bench {
     QString log;
-    platform::SystemLauncher launcher;
+    QString reading;
+    // As the program sets them up.
+    platform::SystemLauncher launcher{platform::installedDriveLayout(), std::chrono::seconds(5),
+                                      platform::ddeBusName(QString::fromLatin1(verselink::BibleService))};
     platform::DBusDdeTransport transport{QDBusConnection::sessionBus()};
     platform::TDdeClientConv conversation{transport, launcher};
+    verselink::VersePresses presses{
+        conversation, launcher,
+        {[] { return std::string("c:\\qvwin"); }, [this] { return reading; },
+         [this] { return reading.toStdString(); }}};
 
     // One press; returns the time until the log has grown, or a negative time when it did not
     // within ten seconds.
-    double press(const QString &reading)
+    double press(const QString &shown)
     {
+        reading = shown;
         const qint64 before = QFileInfo(log).size();
         const auto begin = Clock::now();
-        verselink::pressVerseButton(QStringLiteral("c:\\qvwin"), reading, reading.toStdString(),
-                                    conversation, launcher);
-        while (QFileInfo(log).size() == before) {
+        presses.press();
+        while (QFileInfo(log).size() == before || presses.busy()) {
             if (Clock::now() - begin > std::chrono::seconds(10))
                 return -1;
-            std::this_thread::yield();
+            QCoreApplication::processEvents();
         }
         return Millis(Clock::now() - begin).count();
     }

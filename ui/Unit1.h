@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #pragma once
 
+#include "link/VerseLink.h"
 #include "platform/dates/Clock.h"
 #include "platform/dates/ShortDate.h"
 #include "platform/dde/DdeTransport.h"
@@ -54,6 +55,8 @@ public:
 
     // The conversation with the Bible program; only the verse button uses it.
     platform::TDdeClientConv DdeClientConv;
+    // The verse button's presses, one after another; what is left of them ends with the window.
+    verselink::VersePresses m_presses;
 
     using Ui::TForm1::CheckBox;
     using Ui::TForm1::AboutButton1;

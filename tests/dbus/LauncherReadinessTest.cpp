@@ -4,6 +4,7 @@
 // The launcher's wait for a started program to come onto the session bus.
 
 #include "platform/exec/SystemLauncher.h"
+#include "tests/support/Await.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -70,7 +71,7 @@ TEST_P(Readiness, EndsWhenTheProgramClaimsANameOrExitsOrAfterFiveSeconds)
         (Peer + QStringLiteral(" --pid-file ") + pidFile + QLatin1Char(' ') + c.peerOptions).toStdString();
 
     const auto begin = Clock::now();
-    const unsigned result = launcher.winExec(commandLine, platform::SW_SHOWNORMAL);
+    const std::optional<unsigned> result = await::winExec(launcher, commandLine, platform::SW_SHOWNORMAL);
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin);
 
     EXPECT_GT(result, 31u);
