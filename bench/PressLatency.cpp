@@ -18,10 +18,13 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -63,6 +66,46 @@ struct Bench {
             QCoreApplication::processEvents();
         }
         return Millis(Clock::now() - begin).count();
+    }
+
+    // Waits until the programs that the presses started have left, all but the one that
+    // serves: a second start on its way out could otherwise take the service over once the
+    // server is stopped, and the next "cold" press would find it.
+    static bool waitForSecondStarts()
+    {
+        const QDBusReply<uint> server =
+            QDBusConnection::sessionBus().interface()->servicePid(StandInName);
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        while (runningChildren(server.isValid() ? static_cast<pid_t>(server.value()) : 0) > 0) {
+            if (Clock::now() > end)
+                return false;
+            QCoreApplication::processEvents();
+        }
+        return true;
+    }
+
+    // Our children that still run (not zombies), but `except`.
+    static int runningChildren(pid_t except)
+    {
+        int count = 0;
+        QDir proc(QStringLiteral("/proc"));
+        for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool isPid = false;
+            const pid_t pid = static_cast<pid_t>(entry.toInt(&isPid));
+            if (!isPid || pid == except)
+                continue;
+            QFile stat(proc.filePath(entry + QStringLiteral("/stat")));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            const qsizetype close = line.lastIndexOf(')');
+            char state = 0;
+            int parent = 0;
+            if (close > 0 && std::sscanf(line.constData() + close + 1, " %c %d", &state, &parent) == 2
+                && parent == ::getpid() && state != 'Z')
+                ++count;
+        }
+        return count;
     }
 
     static bool stopStandIn()
@@ -118,7 +161,7 @@ int main(int argc, char *argv[])
             return 1;
         const double started = bench.press(QStringLiteral("Genesis 1-4"));
         const double running = bench.press(QStringLiteral("Genesis 5-8"));
-        if (started < 0 || running < 0) {
+        if (started < 0 || running < 0 || !Bench::waitForSecondStarts()) {
             std::fputs("a reading did not arrive within ten seconds\n", stderr);
             return 1;
         }
