@@ -104,31 +104,43 @@ class PressWaits(ProgramTestCase):
         self.close_window(window)
         self.assertEqual(process.wait(timeout=10), 0)
 
-    def test_a_program_that_never_serves_does_not_hold_up_the_window(self):
-        process, window, app = self.open_pelarin()
+    def press_and_see_both_starts(self, app, within):
+        """Presses the verse button; the window answers while the press waits, and the press
+        makes its two starts, in order, and nothing else."""
         do_action(app, "push button", "Genesis 1-4")
         wait_for("the launch", lambda: self.starts())
         self.assert_answers_at_once(app)
-        # The launch's wait for the program, one connect, the fallback start, its wait and one
-        # more connect: both starts in order, nothing else.
-        wait_for("the fallback start", lambda: len(self.starts()) == 2, timeout=15)
+        wait_for("the fallback start", lambda: len(self.starts()) == 2, timeout=within)
         self.assertEqual(self.starts(), ["start show=1", "start show=7"])
+
+    def test_a_program_that_never_serves_does_not_hold_up_the_window(self):
+        process, window, app = self.open_pelarin()
+        # The launch's wait for the program (5 s), one connect, the fallback start, its wait.
+        self.press_and_see_both_starts(app, within=15)
         self.screenshot("press-waits")
         self.finish(process, window)
 
-    def test_a_termination_signal_during_a_press_ends_the_program_with_its_settings(self):
-        process, window, app = self.open_pelarin()
-        do_action(app, "check box", "Keep on top")
-        do_action(app, "push button", "Genesis 1-4")
-        wait_for("the launch", lambda: self.starts())
-        begin = time.monotonic()
-        process.send_signal(signal.SIGTERM)
-        self.assertEqual(process.wait(timeout=10), 0)
-        self.assertLess(time.monotonic() - begin, 0.5)
-        with open(self.settings_file()) as f:
-            self.assertIn("OnTop=1", f.read().splitlines())
-        # The program it started keeps running.
-        self.assertEqual(self.starts(), ["start show=1"])
+    def test_an_end_during_a_press_is_at_once_and_writes_the_settings(self):
+        for how in ("signal", "close"):
+            with self.subTest(how):
+                self.stop_started()
+                if os.path.exists(os.path.join(self.bible, "starts.log")):
+                    os.remove(os.path.join(self.bible, "starts.log"))
+                process, window, app = self.open_pelarin()
+                do_action(app, "check box", "Keep on top")
+                do_action(app, "push button", "Genesis 1-4")
+                wait_for("the launch", lambda: self.starts())
+                begin = time.monotonic()
+                if how == "signal":
+                    process.send_signal(signal.SIGTERM)
+                else:
+                    self.close_window(window)
+                self.assertEqual(process.wait(timeout=10), 0)
+                self.assertLess(time.monotonic() - begin, 0.5)
+                with open(self.settings_file()) as f:
+                    self.assertIn("OnTop=1", f.read().splitlines())
+                # What was left of the press is dropped; the program it started runs on.
+                self.assertEqual(self.starts(), ["start show=1"])
 
     def test_a_server_that_never_answers_does_not_hold_up_the_window(self):
         server = subprocess.Popen([sys.executable, "-c", MUTE_SERVER], env=self.env,
@@ -136,13 +148,9 @@ class PressWaits(ProgramTestCase):
         self.processes.append(server)
         self.assertEqual(server.stdout.readline().strip(), "serving")
         process, window, app = self.open_pelarin()
-        do_action(app, "push button", "Genesis 1-4")
-        wait_for("the launch", lambda: self.starts())
-        self.assert_answers_at_once(app)
         # The server owns the name: no readiness wait, only the connects' bound of a second
         # each, with the fallback start between them.
-        wait_for("the fallback start", lambda: len(self.starts()) == 2, timeout=5)
-        self.assertEqual(self.starts(), ["start show=1", "start show=7"])
+        self.press_and_see_both_starts(app, within=5)
         self.finish(process, window)
 
     def test_a_folder_name_that_is_not_utf8_reaches_the_program(self):
