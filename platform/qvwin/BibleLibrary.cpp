@@ -21,18 +21,6 @@ QString fromSword(const char *text)
     return text ? QString::fromUtf8(text) : QString();
 }
 
-// The library makes its locale manager on first use and reads every locale file then. One
-// that reads no folder has only the English names built into the library.
-void useEnglishOnly()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        auto *english = new sword::LocaleMgr("/nonexistent-locales-folder/");
-        english->setDefaultLocaleName("en_US");
-        sword::LocaleMgr::setSystemLocaleMgr(english);
-    });
-}
-
 // A verse as HTML of its own: the line breaks that end the library's paragraphs and poetry lines
 // go, as every verse is a paragraph.
 QString verseHtml(const sword::SWBuf &rendered)
@@ -46,9 +34,21 @@ QString verseHtml(const sword::SWBuf &rendered)
 
 } // namespace
 
+void useEnglishBookNamesOnly()
+{
+    // The library makes its locale manager on first use, reading every locale file then. One
+    // that reads no folder has only the English names built into the library.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto *english = new sword::LocaleMgr("/nonexistent-locales-folder/");
+        english->setDefaultLocaleName("en_US");
+        sword::LocaleMgr::setSystemLocaleMgr(english);
+    });
+}
+
 BibleLibrary::BibleLibrary()
 {
-    useEnglishOnly();
+    useEnglishBookNamesOnly();
     m_manager = std::make_unique<sword::SWMgr>(new sword::MarkupFilterMgr(sword::FMT_XHTML));
     for (const auto &[name, module] : m_manager->getModules()) {
         if (std::strcmp(module->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)

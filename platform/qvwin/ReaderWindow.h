@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace qvwin {
 
@@ -63,7 +64,7 @@ private:
     QComboBox *m_translation;
     QCheckBox *m_red;
     QTextBrowser *m_text;
-    QString m_reading;
+    std::optional<QString> m_reading;
     bool m_painted = false;
 };
 
