@@ -19,7 +19,8 @@ namespace qvwin {
 
 // The reader's own settings file: $XDG_CONFIG_HOME/pelarin-reader.ini, with ~/.config in place
 // of an unset or relative XDG_CONFIG_HOME. Keys of section [Reader]: Translation (a module
-// name), TextSize (points, 6 to 48, default 12), WordsOfChristInRed (1 or 0, default 1).
+// name), TextSize (points, 6 to 48, default 12), WordsOfChristInRed (true or false, default
+// true).
 QString readerSettingsPath();
 
 // The text that the reader shows for a reading that names no passage.
