@@ -131,6 +131,11 @@ std::optional<std::vector<PassageVerse>> BibleLibrary::passage(
             for (int verse = 1; verse <= verseCount; ++verse) {
                 verseKey->setVerse(verse);
                 text->setKey(*verseKey);
+                // What comes before a verse (headings, the start of a paragraph or a poem) is
+                // taken out of its text only into entry attributes, and so are the words'
+                // Strong's numbers and morphology, which cost most of the time of a verse: ask
+                // for attributes only where the verse has something before it.
+                text->setProcessEntryAttributes(std::strstr(text->getRawEntry(), "x-preverse") != nullptr);
                 const QString html = verseHtml(text->renderText());
                 if (html.isEmpty())
                     continue;
