@@ -4,6 +4,7 @@
 
 #include "support/TinyModule.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -175,6 +176,21 @@ private slots:
         }
         auto window = openReader();
         QCOMPARE(text(*window)->font().pointSize(), size + 1);
+    }
+
+    void letsTheTextBeSelectedAndCopied()
+    {
+        auto window = openReader();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->showReading(QStringLiteral("Jude"));
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(text(*window), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(text(*window), Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QGuiApplication::clipboard()->text();
+        QVERIFY2(copied.startsWith(QStringLiteral("Jude\n1 Jude, the servant of Jesus Christ")),
+                 qPrintable(copied.left(100)));
+        QCOMPARE(copied, plainText(*window));
     }
 
     void scrollsWithPageAndHomeEndKeys()
