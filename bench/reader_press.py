@@ -76,7 +76,9 @@ def main():
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
     qvwin = os.path.join(build, "share", "pelarin", "drives", "c", "qvwin", "qvwin")
     home = tempfile.TemporaryDirectory()
-    env = {k: v for k, v in os.environ.items() if k != "PELARIN_QVWIN_RECORD"}
+    # As on a user's desktop: no records, and no accessibility unless a screen reader asks.
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("PELARIN_QVWIN_RECORD", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON")}
     env.update(HOME=home.name, XDG_CONFIG_HOME=os.path.join(home.name, ".config"),
                XDG_STATE_HOME=os.path.join(home.name, ".local", "state"))
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
