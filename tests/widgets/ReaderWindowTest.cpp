@@ -4,6 +4,7 @@
 
 #include "support/TinyModule.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -160,7 +161,7 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("Genesis 1 (TINY)"));
     }
 
-    void keepsTheTextSizeOverARestart()
+    void keepsTheTextSizeAndTheRedWordsOverARestart()
     {
         int size = 0;
         {
@@ -173,9 +174,13 @@ private slots:
             QTest::keyClick(window.get(), Qt::Key_Plus, Qt::ControlModifier);
             QTest::keyClick(window.get(), Qt::Key_Minus, Qt::ControlModifier);
             QCOMPARE(text(*window)->font().pointSize(), size + 1);
+            auto *red = window->findChild<QCheckBox *>(QStringLiteral("wordsOfChristInRed"));
+            QVERIFY(red->isChecked());
+            red->setChecked(false);
         }
         auto window = openReader();
         QCOMPARE(text(*window)->font().pointSize(), size + 1);
+        QVERIFY(!window->findChild<QCheckBox *>(QStringLiteral("wordsOfChristInRed"))->isChecked());
     }
 
     void letsTheTextBeSelectedAndCopied()
