@@ -6,8 +6,14 @@ import re
 import unittest
 
 from desktop import (ProgramTestCase, accessible_app, accessible_controls, client_geometry,
-                     do_action, find_window, net_wm_state, outer_position, run, stacking_order,
-                     wait_for, xprop)
+                     do_action, find_window, motif_hints, net_wm_state, outer_position, run,
+                     stacking_order, wait_for, xprop)
+
+# The frame of a dialog: moved and closed only; a border, a title and the system menu.
+MWM_FUNC_MOVE, MWM_FUNC_CLOSE = 0x4, 0x20
+MWM_DECOR_BORDER, MWM_DECOR_TITLE, MWM_DECOR_MENU = 0x2, 0x8, 0x10
+DIALOG_FRAME = (0x3, MWM_FUNC_MOVE | MWM_FUNC_CLOSE,
+                MWM_DECOR_BORDER | MWM_DECOR_TITLE | MWM_DECOR_MENU)
 
 
 class MainWindow(ProgramTestCase):
@@ -27,10 +33,15 @@ class MainWindow(ProgramTestCase):
         hints = xprop(window, "WM_NORMAL_HINTS")
         self.assertIn("minimum size: 201 by 51", hints)
         self.assertIn("maximum size: 201 by 51", hints)
-        # The frame offers moving and closing only.
+        # The frame offers moving and closing only: no minimise or maximise box is drawn (the
+        # screenshot shows the close box alone).
+        self.assertEqual(motif_hints(window), DIALOG_FRAME)
         allowed = xprop(window, "_NET_WM_ALLOWED_ACTIONS")
         self.assertNotIn("MAXIMIZE", allowed)
+        self.assertNotIn("MINIMIZE", allowed)
         self.assertNotIn("RESIZE", allowed)
+        # A screen reader meets a frame named after the program, not a filler.
+        self.assertEqual([(c.getRoleName(), c.name) for c in app], [("frame", "Pelarin")])
         # The window manager offers to minimise it all the same; the window comes back.
         run("xdotool", "windowminimize", str(window))
         wait_for("the window shown again", lambda: "IsViewable" in run("xwininfo", "-id", str(window))
