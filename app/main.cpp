@@ -18,11 +18,15 @@
 #include <QApplication>
 #include <QDBusConnection>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char *argv[])
 {
-    platform::preferWindowSystemThatCanPlaceWindows();
+    if (!platform::preferWindowSystemThatCanPlaceWindows()) {
+        std::fputs("pelarin: cannot connect to the display\n", stderr);
+        return 1;
+    }
     QApplication application(argc, argv);
     platform::keepWindowSystemChoiceToOurselves();
     // Ending the session or the process ends the program as closing its window does, so that
