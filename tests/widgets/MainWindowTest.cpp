@@ -11,7 +11,11 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <chrono>
 
 #include <memory>
 
@@ -161,6 +165,47 @@ private slots:
         press(form->DateButton1);
         QCOMPARE(form->DateButton1->text(), QStringLiteral("12/22/26"));
         QCOMPARE(form->VerseButton1->text(), QStringLiteral("2 Peter 1-3"));
+    }
+
+    void midnightBringsTheNewDayToAWindowShowingToday_data()
+    {
+        QTest::addColumn<int>("forward");  // presses of the right arrow, then
+        QTest::addColumn<int>("back");     // presses of the left arrow
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("reading");
+        // Left open overnight, the window went on showing the day that had ended.
+        QTest::newRow("showing today") << 0 << 0 << "12/22/26" << "2 Peter 1-3";
+        QTest::newRow("back at today by the arrows") << 2 << 2 << "12/22/26" << "2 Peter 1-3";
+        QTest::newRow("a stepped date stays") << 0 << 3 << "12/18/26" << "Hebrews 9-10";
+    }
+
+    void midnightBringsTheNewDayToAWindowShowingToday()
+    {
+        QFETCH(int, forward);
+        QFETCH(int, back);
+        QFETCH(QString, date);
+        QFETCH(QString, reading);
+        using namespace std::chrono_literals;
+        m_platform.clock.set(2026, 12, 21);
+        m_platform.clock.tillTomorrow = 300ms;
+        auto form = makeForm();
+        auto *midnight = form->findChild<QTimer *>(QStringLiteral("midnightTimer"));
+        QVERIFY(midnight);
+        QVERIFY(midnight->isActive() && midnight->isSingleShot());
+        for (int i = 0; i < forward; ++i)
+            press(form->DownButton1);
+        for (int i = 0; i < back; ++i)
+            press(form->UpButton1);
+
+        m_platform.clock.set(2026, 12, 22);
+        m_platform.clock.tillTomorrow = 24h;
+        QSignalSpy fired(midnight, &QTimer::timeout);
+        QVERIFY(fired.wait(5000));
+        QCOMPARE(form->DateButton1->text(), date);
+        QCOMPARE(form->VerseButton1->text(), reading);
+        // Aimed anew at the following midnight.
+        QVERIFY(midnight->isActive());
+        QVERIFY(midnight->remainingTime() > std::chrono::milliseconds(23h).count());
     }
 
     void leapDayStartShowsTheMarker()
