@@ -23,6 +23,7 @@ if [ "$what" = test ]; then
         time                                      # peak memory in the start-up benchmark
         imagemagick                               # screenshots
         clang libclang-rt-14-dev                  # the fuzz targets (libFuzzer)
+        locales                                   # dates with month names and CJK text
     )
 fi
 
@@ -31,10 +32,19 @@ for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
         || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+fi
+
+if [ "$what" = test ]; then
+    # The locales whose date formats the widget tests show.
+    for locale in nb_NO en_PH ja_JP; do
+        locale -a | grep -qx "$locale.utf8" \
+            || "${sudo[@]}" localedef -i "$locale" -c -f UTF-8 "$locale.UTF-8"
+    done
+fi

@@ -38,6 +38,7 @@ TForm1::TForm1(TForm1Services services, QWidget *parent)
     : platform::TForm(parent)
     , DdeClientConv(*services.transport, *services.launcher)
     , m_services(std::move(services))
+    , m_dateCaption(m_services.shortDate)
 {
     // Code that runs while the window is being built reaches it through Form1.
     Form1 = this;
@@ -163,7 +164,7 @@ void TForm1::dayChanged()
 
 QString TForm1::dateCaption(platform::TDateTime date) const
 {
-    return QString::fromStdString(platform::formatShortDate(date, m_services.shortDate));
+    return m_dateCaption.text(date, DateButton1->fontMetrics(), DateButton1->faceRect().width());
 }
 
 std::string_view TForm1::selectedReading()

@@ -12,6 +12,7 @@
 #include "schedule/DayIndex.h"
 #include "schedule/Readings.h"
 #include "settings/SettingsSteps.h"
+#include "ui/DateCaption.h"
 #include "ui_Form1.h"
 
 #include <QTimer>
@@ -81,6 +82,7 @@ private:
     void dayChanged();
 
     TForm1Services m_services;
+    DateCaption m_dateCaption;
     platform::TDateTime m_today = 0;
     QTimer m_midnight;
 };

@@ -311,6 +311,46 @@ private slots:
         QTest::newRow("Britain") << "dd/mm/yy" << "/";
     }
 
+    void namedDatesFitTheDateButton_data()
+    {
+        QTest::addColumn<QByteArray>("locale");  // or none, for the format below
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("caption");
+        // Names and CJK text were cut at the button's edge ("01. mars 2026" is 85 pixels wide
+        // on a 75-pixel face); numbers take their place, in the locale's order.
+        QTest::newRow("month name too wide")
+            << QByteArray("nb_NO.UTF-8") << QString() << QDate(2026, 3, 1) << "01.03.2026";
+        QTest::newRow("weekday and month names")
+            << QByteArray("en_PH.UTF-8") << QString() << QDate(2026, 9, 30) << "30/09/2026";
+        QTest::newRow("CJK text")
+            << QByteArray("ja_JP.UTF-8") << QString() << QDate(2026, 12, 22) << "2026/12/22";
+        QTest::newRow("a name that fits stays")
+            << QByteArray() << "d mmm yy" << QDate(2026, 5, 1) << "1 May 26";
+    }
+
+    void namedDatesFitTheDateButton()
+    {
+        QFETCH(QByteArray, locale);
+        QFETCH(QString, format);
+        QFETCH(QDate, today);
+        QFETCH(QString, caption);
+        TForm1Services services = m_platform.services();
+        if (locale.isEmpty()) {
+            services.shortDate.shortDate = format.toStdString();
+        } else {
+            services.shortDate = platform::shortDateSettingsOf(locale.constData());
+            QVERIFY2(services.shortDate.shortDate != platform::ShortDateSettings{}.shortDate,
+                     locale + " is not installed (scripts/setup.sh test generates it)");
+        }
+        m_platform.clock.set(today.year(), today.month(), today.day());
+        TForm1 form(services);
+        QCOMPARE(form.DateButton1->text(), caption);
+        QVERIFY(form.DateButton1->fontMetrics().horizontalAdvance(caption)
+                <= form.DateButton1->faceRect().width());
+        QCOMPARE(form.DateButton1->size(), QSize(80, 20));
+    }
+
     // The widest value of each field, summed: no date of the format can be wider.
     void everyDateFitsTheDateButton()
     {
