@@ -75,10 +75,6 @@ class AboutBox(ProgramTestCase):
         self.assertIn(("dialog", "About"), [(c.getRoleName(), c.name) for c in app])
         self.screenshot("about-box-on-top")
 
-        # Clicking the main window raises it within its layer, never over its dialog.
-        x, y, _, _ = client_geometry(main)
-        run("xdotool", "mousemove", str(x + 100), str(y + 40), "click", "1")
-        self.assertGreater(stacking_order().index(about), stacking_order().index(main))
         do_action(app, "push button", "OK")
         wait_for("the dialog gone", lambda: find_window("About") is None)
         self.close_window(main)

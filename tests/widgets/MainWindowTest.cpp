@@ -160,7 +160,7 @@ private slots:
         for (int i = 0; i < 40; ++i)
             press(form->UpButton1);
         QCOMPARE(form->DateButton1->text(), QStringLiteral("11/11/26"));
-        // The shown date does not follow the clock; the date button brings the new day.
+        // A date stepped to does not follow the clock; the date button brings the new day.
         m_platform.clock.set(2026, 12, 22);
         press(form->DateButton1);
         QCOMPARE(form->DateButton1->text(), QStringLiteral("12/22/26"));
