@@ -41,17 +41,17 @@ void tellUser(const std::string &line)
 }
 
 // A file larger than MaxFileSize is read four times at start and written three times at
-// exit; the user hears of it once.
-void tellTooLarge(const std::string &path)
+// exit; the user hears of it once, by the name the program gave, whatever links lead to it.
+void tellTooLarge(const std::string &fileName)
 {
     static std::mutex mutex;
     static std::set<std::string> told;
     std::error_code error;
-    const fs::path real = fs::canonical(path, error);
-    const std::string name = error ? path : real.string();
+    const fs::path real = fs::canonical(fileName, error);
     const std::lock_guard lock(mutex);
-    if (told.insert(name).second)
-        tellUser(name + " is larger than 1 MiB: its settings are not used, and it is not rewritten");
+    if (told.insert(error ? fileName : real.string()).second)
+        tellUser(fileName
+                 + " is larger than 1 MiB: its settings are not used, and it is not rewritten");
 }
 
 // Closes a descriptor when it goes out of scope.
@@ -210,7 +210,7 @@ std::variant<std::monostate, Failure> lockFile(QLockFile &lock)
 
 // The write's steps once the target is known: under the lock, read, change and replace.
 WriteResult replaceEntry(std::string_view section, std::string_view key, std::string_view value,
-                         const fs::path &target)
+                         const std::string &fileName, const fs::path &target)
 {
     const fs::path folder = target.parent_path();
     std::error_code error;
@@ -242,7 +242,7 @@ WriteResult replaceEntry(std::string_view section, std::string_view key, std::st
 
     const FileText current = readSettingsFile(target);
     if (std::holds_alternative<TooLarge>(current)) {
-        tellTooLarge(target.string());
+        tellTooLarge(fileName);
         return {WriteStatus::TooLarge, {}};
     }
     // A file that is there but cannot be read must not be replaced by one holding only the
@@ -293,7 +293,7 @@ WriteResult writePrivateProfileString(std::string_view section, std::string_view
         if (const auto *failure = std::get_if<Failure>(&target))
             result.reason = failure->reason;
         else
-            result = replaceEntry(section, key, value, std::get<fs::path>(target));
+            result = replaceEntry(section, key, value, fileName, std::get<fs::path>(target));
     }
     if (result.status == WriteStatus::Failed)
         tellUser("Unable to write to " + fileName + ": " + result.reason);

@@ -213,7 +213,8 @@ TEST_F(PrivateProfileTest, NoFileWhereOtherThingsAre)
         SCOPED_TRACE(file);
         EXPECT_EQ(getPrivateProfileString("Pelarin", "Left", "dflt", file), "dflt");
         testing::internal::CaptureStderr();
-        const platform::WriteResult result = platform::writePrivateProfileString("Pelarin", "Left", "1", file);
+        const platform::WriteResult result =
+            platform::writePrivateProfileString("Pelarin", "Left", "1", file);
         const std::string told = testing::internal::GetCapturedStderr();
         EXPECT_EQ(result.status, WriteStatus::Failed);
         EXPECT_EQ(result.reason, reason);
@@ -233,7 +234,8 @@ TEST_F(PrivateProfileTest, OversizedFileLeftAlone)
 {
     const std::string file = path("Pelarin.ini");
     const std::string text = "[Pelarin]\nLeft=1\n";
-    writeBytes(file, text + "; " + std::string(platform::MaxFileSize - text.size() - 3, 'x') + "\n");
+    writeBytes(file,
+               text + "; " + std::string(platform::MaxFileSize - text.size() - 3, 'x') + "\n");
     EXPECT_EQ(getPrivateProfileString("Pelarin", "Left", "dflt", file), "1");  // at the limit
     ASSERT_TRUE(written("Pelarin", "Left", "2", file));
 
@@ -247,7 +249,7 @@ TEST_F(PrivateProfileTest, OversizedFileLeftAlone)
     EXPECT_EQ(write("Pelarin", "Top", "3", file), WriteStatus::TooLarge);
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(readBytes(file) == before);
-    EXPECT_EQ(told, "profile_tests: " + fs::canonical(file).string()
+    EXPECT_EQ(told, "profile_tests: " + file
                         + " is larger than 1 MiB: its settings are not used, and it is not"
                           " rewritten\n");
 }
