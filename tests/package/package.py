@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 The Pelarin developers
 """The Debian package in the test pass: built, checked, installed and removed again.
 
-Usage: package.py build BUILD_DIR PACKAGE_DIR | lintian PACKAGE_DIR
+Usage: package.py build BUILD_DIR PACKAGE_DIR | lintian PACKAGE_DIR | validate PACKAGE_DIR
                   | install PACKAGE_DIR | remove PACKAGE_DIR
 
 With CI=true the package goes onto the machine itself, with apt-get as a user installs it, and
@@ -16,6 +16,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 
 ON_MACHINE = os.environ.get("CI") == "true"
 APT_ENV = {**os.environ, "DEBIAN_FRONTEND": "noninteractive"}
@@ -59,6 +60,19 @@ def lintian(package_dir):
     subprocess.run(["lintian", "--fail-on", "error", "--info", deb_file(package_dir)], check=True)
 
 
+def validate(package_dir):
+    """The menu entry and the metadata as the package installs them: each valid, and the
+    metadata's launchable and icon found beside it."""
+    with tempfile.TemporaryDirectory() as root:
+        subprocess.run(["dpkg", "-x", deb_file(package_dir), root], check=True)
+        entries = glob.glob(os.path.join(root, "usr/share/applications/*.desktop"))
+        if not entries:
+            sys.exit("the package has no desktop entry")
+        subprocess.run(["desktop-file-validate", *entries], check=True)
+        subprocess.run(["appstreamcli", "validate-tree", "--no-net", "--pedantic", root],
+                       check=True)
+
+
 def state_file(package_dir):
     return os.path.join(package_dir, "before-install.json")
 
@@ -98,4 +112,5 @@ def remove(package_dir):
 
 if __name__ == "__main__":
     command, *arguments = sys.argv[1:]
-    {"build": build, "lintian": lintian, "install": install, "remove": remove}[command](*arguments)
+    {"build": build, "lintian": lintian, "validate": validate, "install": install,
+     "remove": remove}[command](*arguments)
