@@ -50,6 +50,8 @@ def build(build_dir, package_dir):
     os.makedirs(package_dir, exist_ok=True)
     for old in glob.glob(os.path.join(package_dir, "*.deb")):
         os.remove(old)
+    # The package's folders take their modes from the umask of the run.
+    os.umask(0o022)
     subprocess.run(["cpack", "-G", "DEB", "-B", package_dir,
                     "--config", os.path.join(build_dir, "CPackConfig.cmake")], check=True)
     deb_file(package_dir)
