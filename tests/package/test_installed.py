@@ -55,6 +55,8 @@ class InstalledFiles(unittest.TestCase):
         for size in (16, 22, 24, 32, 48, 64, 128, 256):
             icon = installed(f"/usr/share/icons/hicolor/{size}x{size}/apps/{entry['Icon']}.png")
             self.assertEqual(png_size(icon), (size, size), icon)
+        with open(installed(f"/usr/share/icons/hicolor/scalable/apps/{entry['Icon']}.svg")) as f:
+            self.assertTrue(f.read().startswith('<svg xmlns="http://www.w3.org/2000/svg"'))
         with open(installed(f"/usr/share/metainfo/{APP_ID}.metainfo.xml")) as f:
             metainfo = f.read()
         self.assertIn(f'<launchable type="desktop-id">{APP_ID}.desktop</launchable>', metainfo)
