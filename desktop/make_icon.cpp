@@ -39,7 +39,8 @@ int writePng(const QImage &source, const char *factorText, const char *sizeText,
     if (width > size || height > size)
         return fail("does not fit the size", sizeText);
 
-    const QImage scaled = source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage scaled =
+        source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     // Copying a rectangle larger than the picture fills the rest with 0, which is transparent.
     const int margin = (size - width) / 2;
     const int top = (size - height) / 2;
@@ -86,7 +87,8 @@ int main(int argc, char *argv[])
 {
     if (argc != 5 && argc != 3)
         return fail("usage", "make_icon SOURCE.xpm FACTOR SIZE OUT.png | SOURCE.xpm OUT.svg");
-    const QImage source = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_ARGB32);
+    const QImage source =
+        QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_ARGB32);
     if (source.isNull())
         return fail("cannot read", argv[1]);
     return argc == 5 ? writePng(source, argv[2], argv[3], argv[4]) : writeSvg(source, argv[2]);

@@ -37,8 +37,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://pelarin.example/)
 # system plugins, the session bus its windows talk over, the fonts its windows use, and the
 # King James text for the Bible reader.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, default-dbus-session-bus | dbus-session-bus, fonts-liberation2, fonts-dejavu-core, sword-text-kjv")
+string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS
+    qt6-qpa-plugins
+    "default-dbus-session-bus | dbus-session-bus"
+    fonts-liberation2 fonts-dejavu-core
+    sword-text-kjv)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_GENERATOR DEB)

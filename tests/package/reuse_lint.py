@@ -21,11 +21,12 @@ def tree_files(source):
     if os.path.isdir(os.path.join(source, ".git")):
         out = subprocess.run(["git", "-C", source, "ls-files", "-z", "--cached", "--others",
                               "--exclude-standard"], check=True, capture_output=True).stdout
-        return [f for f in out.decode().split("\0") if f and os.path.lexists(os.path.join(source, f))]
+        names = out.decode().split("\0")
+        return [f for f in names if f and os.path.lexists(os.path.join(source, f))]
     found = []
     for folder, subfolders, files in os.walk(source):
-        subfolders[:] = [s for s in subfolders if os.path.join(folder, s) != os.path.join(source, "build")
-                         and s != ".git"]
+        subfolders[:] = [s for s in subfolders
+                         if s != ".git" and os.path.join(folder, s) != os.path.join(source, "build")]
         found += [os.path.relpath(os.path.join(folder, f), source) for f in files]
     return found
 

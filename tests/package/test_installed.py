@@ -8,11 +8,15 @@ import re
 import signal
 import struct
 import subprocess
+import sys
 import unittest
 
+# The desktop helpers of the end-to-end tests.
+sys.path.insert(1, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+
 import package
-from desktop import (ProgramTestCase, accessible_app, do_action, find_window, run, wait_for,
-                     xprop)
+from desktop import (ProgramTestCase, accessible_app, do_action, find_window, run,
+                     wait_for, xprop)
 
 PACKAGE_DIR = os.environ["PELARIN_PACKAGE_DIR"]
 ROOT = package.installed_root(PACKAGE_DIR)
