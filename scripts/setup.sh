@@ -11,6 +11,7 @@ what=${1:-run}
 # Building and running: the compiler, Qt 6, and the font that the windows use.
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           qt6-qpa-plugins fonts-liberation2 fonts-dejavu-core dbus)
+packages+=(sword-text-kjv)                        # the King James text of the Bible reader
 
 if [ "$what" = test ]; then
     packages+=(
@@ -22,6 +23,8 @@ if [ "$what" = test ]; then
         time                                      # peak memory in the start-up benchmark
         imagemagick                               # screenshots
         clang libclang-rt-14-dev                  # the fuzz targets (libFuzzer)
+        dpkg-dev file lintian                     # the Debian package: built and checked
+        desktop-file-utils appstream reuse        # the menu entry, metadata and licences checked
     )
 fi
 
