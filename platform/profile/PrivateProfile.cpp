@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <system_error>
@@ -105,10 +106,16 @@ FileText readSettingsFile(const std::string &path)
         return Failure{"not a regular file"};
     if (static_cast<std::uintmax_t>(info.st_size) > MaxFileSize)
         return TooLarge{};
-    // One byte more than allowed, so that a file grown since the fstat is noticed.
-    std::string text(MaxFileSize + 1, '\0');
+    // Room for one byte more than the file had, so that the end is seen in one pass; a file
+    // that has grown since gets room up to one byte past the limit, which then tells.
+    std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
     std::size_t size = 0;
-    while (size < text.size()) {
+    for (;;) {
+        if (size == text.size()) {
+            if (size > MaxFileSize)
+                break;
+            text.resize(MaxFileSize + 1);
+        }
         const ssize_t got = ::read(fd.get(), text.data() + size, text.size() - size);
         if (got < 0 && errno == EINTR)
             continue;
@@ -193,19 +200,15 @@ void syncFolder(const fs::path &folder)
 }
 
 // Holds the lock beside a settings file, as other programs' settings classes do.
-std::variant<std::monostate, Failure> lockFile(QLockFile &lock)
+// Returns why the lock could not be had, nullopt once it is held.
+std::optional<Failure> lockFile(QLockFile &lock)
 {
     if (lock.tryLock(LockWaitMilliseconds))
-        return {};
+        return std::nullopt;
     const std::string name = QFile::encodeName(lock.fileName()).toStdString();
-    switch (lock.error()) {
-    case QLockFile::LockFailedError:
+    if (lock.error() == QLockFile::LockFailedError)
         return Failure{"another process holds the lock " + name};
-    case QLockFile::PermissionError:
-        return Failure{"cannot create the lock " + name + ": " + systemReason(EACCES)};
-    default:
-        return Failure{"cannot create the lock " + name};
-    }
+    return Failure{"cannot create the lock " + name};
 }
 
 // The write's steps once the target is known: under the lock, read, change and replace.
@@ -237,7 +240,7 @@ WriteResult replaceEntry(std::string_view section, std::string_view key, std::st
     } cleanup{temporaryName};
 
     QLockFile lock(QFile::decodeName(QByteArray::fromStdString(target.string() + ".lock")));
-    if (const auto locked = lockFile(lock); const auto *failure = std::get_if<Failure>(&locked))
+    if (const std::optional<Failure> failure = lockFile(lock))
         return {WriteStatus::Failed, failure->reason};
 
     const FileText current = readSettingsFile(target);
