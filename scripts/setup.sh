@@ -12,6 +12,7 @@ what=${1:-run}
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           qt6-qpa-plugins fonts-liberation2 fonts-dejavu-core dbus
           libxcb1-dev)                              # the frame request and the display probe
+packages+=(sword-text-kjv)                        # the King James text of the Bible reader
 
 if [ "$what" = test ]; then
     packages+=(
@@ -23,6 +24,8 @@ if [ "$what" = test ]; then
         time                                      # peak memory in the start-up benchmark
         imagemagick                               # screenshots
         clang libclang-rt-14-dev                  # the fuzz targets (libFuzzer)
+        dpkg-dev file lintian                     # the Debian package: built and checked
+        desktop-file-utils appstream reuse        # the menu entry, metadata and licences checked
         locales                                   # dates with month names and CJK text
     )
 fi
