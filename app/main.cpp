@@ -30,7 +30,10 @@ int main(int argc, char *argv[])
         return *exitCode;
     // The desktop entry of the running program, so that docks and Wayland match the window to it.
     QGuiApplication::setDesktopFileName(QStringLiteral(PELARIN_APP_ID));
-    platform::preferWindowSystemThatCanPlaceWindows();
+    if (!platform::preferWindowSystemThatCanPlaceWindows()) {
+        std::fputs("pelarin: cannot connect to the display\n", stderr);
+        return 1;
+    }
     QApplication application(argc, argv);
     platform::keepWindowSystemChoiceToOurselves();
     // Ending the session or the process ends the program as closing its window does, so that
