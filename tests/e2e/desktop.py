@@ -138,6 +138,35 @@ def do_action(app, role, name):
     return control
 
 
+def reader_window(state):
+    """The Bible reader's top-level window in that WM_STATE ("Normal", "Iconic"); its helper
+    windows have the same class but no state."""
+    for window in run("xdotool", "search", "--classname", "qvwin", check=False).split():
+        if state in xprop(window, "WM_STATE"):
+            return int(window)
+    return None
+
+
+def passage_text():
+    """The Bible reader's text as a screen reader reads it ("" while there is none)."""
+    def find(node):
+        for child in node:
+            if child is None:
+                continue
+            if child.name == "Passage":
+                return child
+            hit = find(child)
+            if hit is not None:
+                return hit
+        return None
+
+    passage = find(accessible_app("qvwin"))
+    if passage is None:
+        return ""
+    text = passage.queryText()
+    return text.getText(0, text.characterCount)
+
+
 def faketime_library():
     import glob
     found = glob.glob("/usr/lib/*/faketime/libfaketime.so.1")
@@ -158,6 +187,8 @@ class ProgramTestCase(unittest.TestCase):
         self.env["HOME"] = self.home.name
         self.env["XDG_CONFIG_HOME"] = os.path.join(self.home.name, ".config")
         self.env["XDG_STATE_HOME"] = os.path.join(self.home.name, ".local", "state")
+        # The Bible reader records its starts and executes only when asked to.
+        self.env["PELARIN_QVWIN_RECORD"] = "1"
         self.env["ASAN_OPTIONS"] = "detect_leaks=0:verify_asan_link_order=0"
         # The dates the tests expect are in the default short date format (m/d/yy).
         self.env["LC_ALL"] = "C.UTF-8"

@@ -135,8 +135,12 @@ class InstalledProgram(ProgramTestCase):
         do_action(accessible_app("pelarin"), "push button", "Genesis 1-4")
         wait_for("the reading received", lambda: self.executes_received() == GENESIS_1_4)
         serving = self.bus_owner(STAND_IN_SERVICE)
+        # The process started from c:\qvwin serves, having become the reader itself.
         self.assertEqual(os.readlink(f"/proc/{serving}/exe"),
-                         installed("/usr/libexec/pelarin/drives/c/qvwin/qvwin"))
+                         installed("/usr/libexec/pelarin/pelarin-reader"))
+        with open(f"/proc/{serving}/cmdline", "rb") as f:
+            self.assertEqual(f.read().split(b"\0")[0].decode(),
+                             installed("/usr/libexec/pelarin/drives/c/qvwin/qvwin"))
         self.screenshot("installed")
 
         self.close_window(window)
