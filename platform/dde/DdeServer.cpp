@@ -114,6 +114,11 @@ void DdeServer::addTopic(const QString &topic, ExecuteHandler onExecute, quint32
     m_object->state.addTopic(topic, std::move(onExecute), format);
 }
 
+qsizetype DdeServer::openConversations() const
+{
+    return m_object->state.conversationCount();
+}
+
 DdeServer::StartResult DdeServer::start()
 {
     if (m_busName.isEmpty())

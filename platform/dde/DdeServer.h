@@ -40,6 +40,9 @@ public:
     // PathTaken means this connection already serves another object at the server path.
     StartResult start();
 
+    // Conversations open now, of all peers.
+    qsizetype openConversations() const;
+
 private:
     class Object;
     QDBusConnection m_bus;
