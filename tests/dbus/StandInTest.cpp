@@ -8,6 +8,7 @@
 #include "platform/dde/DBusDdeTransport.h"
 #include "platform/dde/TDdeClientConv.h"
 #include "platform/exec/SystemLauncher.h"
+#include "tests/support/Poll.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -19,7 +20,6 @@
 #include <signal.h>
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -53,9 +53,7 @@ protected:
         if (!pid.isValid())
             return;
         ::kill(static_cast<pid_t>(pid.value()), SIGTERM);
-        const auto end = Clock::now() + 5s;
-        while (bus->isServiceRegistered(StandInName) && Clock::now() < end)
-            std::this_thread::yield();
+        tests::pollUntil(5s, [&] { return !bus->isServiceRegistered(StandInName); });
     }
 
     void press(const QString &reading)
@@ -66,16 +64,13 @@ protected:
     // The log once it holds `records` records (or after five seconds).
     QByteArray waitForLog(int records)
     {
-        const auto end = Clock::now() + 5s;
         QByteArray text;
-        do {
+        tests::pollUntil(5s, [&] {
             QFile file(m_log);
             if (file.open(QIODevice::ReadOnly))
                 text = file.readAll();
-            if (text.count("execute format=") >= records)
-                break;
-            std::this_thread::yield();
-        } while (Clock::now() < end);
+            return text.count("execute format=") >= records;
+        });
         return text;
     }
 

@@ -97,7 +97,7 @@ class VerseLink(ProgramTestCase):
         run("wmctrl", "-i", "-a", hex(window))
         wait_for("Pelarin active", lambda: self.active_window() == window)
         self.start_program(self.stand_in, show_command="7")
-        stand_in = wait_for("the stand-in's window", lambda: self.any_window("qvwin"))
+        stand_in = wait_for("the stand-in's window", lambda: find_window("qvwin"))
         wait_for("minimised", lambda: "Iconic" in run("xprop", "-id", str(stand_in), "WM_STATE"))
         self.assertEqual(self.active_window(), window)
         # A reading sent to it brings it forward.
@@ -105,10 +105,6 @@ class VerseLink(ProgramTestCase):
         do_action(app, "push button", "Genesis 1-4")
         wait_for("shown", lambda: "Normal" in run("xprop", "-id", str(stand_in), "WM_STATE"))
         self.finish(process, window)
-
-    def any_window(self, title):
-        out = run("xdotool", "search", "--name", f"^{title}$", check=False).split()
-        return int(out[0]) if out else None
 
     @staticmethod
     def active_window():
