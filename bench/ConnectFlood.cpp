@@ -6,10 +6,11 @@
 // the stand-in's resident memory before and after, with how the calls were answered. Asserts
 // nothing.
 //
-//   dbus-run-session -- <build>/bin/pelarin_bench_connect_flood [count] [open|cycle]
+//   dbus-run-session -- <build>/bin/pelarin_bench_connect_flood [count] [open|cycle|leave]
 //
 // "open" (the default) never terminates a conversation; "cycle" terminates each one it got
-// before the next connect.
+// before the next connect; "leave" connects from a new connection each time, which leaves the
+// bus without terminating.
 
 #include "platform/dde/DdeNames.h"
 
@@ -74,7 +75,7 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     const QStringList args = application.arguments();
     const int count = args.size() > 1 ? args[1].toInt() : 100000;
-    const bool cycle = args.size() > 2 && args[2] == QLatin1String("cycle");
+    const QString mode = args.value(2, QStringLiteral("open"));
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || bus.interface()->isServiceRegistered(StandInName)) {
@@ -98,22 +99,36 @@ int main(int argc, char *argv[])
     const double before = residentKiB(standIn.processId());
 
     QMap<QString, int> answers;  // reply or error name -> how many
-    // Calls go out in batches, so that the bus never holds more than a batch for the stand-in;
-    // one at a time when each conversation ends before the next connect.
-    const int batch = cycle ? 1 : 200;
-    for (int sent = 0; sent < count;) {
-        QList<QDBusPendingCall> pending;
-        for (int i = 0; i < batch && sent < count; ++i, ++sent)
-            pending.append(bus.asyncCall(connectCall()));
-        for (QDBusPendingCall &call : pending) {
-            call.waitForFinished();
-            const QDBusMessage reply = call.reply();
-            if (reply.type() == QDBusMessage::ErrorMessage) {
-                ++answers[reply.errorName()];
-                continue;
-            }
-            ++answers[QStringLiteral("accepted")];
-            if (cycle) {
+    const auto tally = [&](const QDBusMessage &reply) {
+        ++answers[reply.type() == QDBusMessage::ErrorMessage ? reply.errorName()
+                                                              : QStringLiteral("accepted")];
+    };
+    if (mode == QLatin1String("leave")) {
+        // Each connect from a connection of its own, which then leaves without a word.
+        for (int i = 0; i < count; ++i) {
+            const QString name = QStringLiteral("peer%1").arg(i);
+            QDBusConnection peer = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+            tally(peer.call(connectCall()));
+            peer = QDBusConnection(QString());
+            QDBusConnection::disconnectFromBus(name);
+        }
+        // The bus tells the stand-in of the peers gone before it passes on this call.
+        bus.call(connectCall());
+    } else {
+        // Calls go out in batches, so that the bus never holds more than a batch for the
+        // stand-in; one at a time when each conversation ends before the next connect.
+        const bool cycle = mode == QLatin1String("cycle");
+        const int batch = cycle ? 1 : 200;
+        for (int sent = 0; sent < count;) {
+            QList<QDBusPendingCall> pending;
+            for (int i = 0; i < batch && sent < count; ++i, ++sent)
+                pending.append(bus.asyncCall(connectCall()));
+            for (QDBusPendingCall &call : pending) {
+                call.waitForFinished();
+                const QDBusMessage reply = call.reply();
+                tally(reply);
+                if (!cycle || reply.type() == QDBusMessage::ErrorMessage)
+                    continue;
                 const QString path = reply.arguments().value(1).value<QDBusObjectPath>().path();
                 QDBusMessage terminate = QDBusMessage::createMethodCall(
                     reply.service(), path, QString::fromLatin1(platform::DdeConversationInterface),
@@ -125,7 +140,7 @@ int main(int argc, char *argv[])
     }
     const double after = residentKiB(standIn.processId());
 
-    std::printf("connects: %d (%s)\n", count, cycle ? "each terminated" : "none terminated");
+    std::printf("connects: %d (%s)\n", count, qPrintable(mode));
     for (auto it = answers.cbegin(); it != answers.cend(); ++it)
         std::printf("  %s: %d\n", qPrintable(it.key()), it.value());
     std::printf("stand-in resident memory: %.1f MiB before, %.1f MiB after\n", before / 1024.0,
