@@ -148,7 +148,8 @@ TEST_F(DdeServerLimits, APeerHoldsAtMostEightConversations)
     // Every conversation still works, and the ended one is gone.
     held.back() = Peer::path(again);
     for (const QString &conversation : held)
-        EXPECT_EQ(errorName(greedy.execute(conversation, "[GoTo(\"Ruth 1-4\")]")), QStringLiteral("none"));
+        EXPECT_EQ(errorName(greedy.execute(conversation, "[GoTo(\"Ruth 1-4\")]")),
+                  QStringLiteral("none"));
     EXPECT_EQ(server.openConversations(), platform::DdeMaxConversationsPerPeer + 1);
 }
 

@@ -107,12 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const QString &sender = Peers[in.ConsumeIntegralInRange<std::size_t>(0, Peers.size() - 1)];
         if (in.ConsumeIntegralInRange(0, 15) == 0) {
             state.peerLeft(sender);
-            std::erase_if(reference.owners, [&](const auto &entry) { return entry.second == sender; });
+            std::erase_if(reference.owners,
+                          [&](const auto &entry) { return entry.second == sender; });
             check(!state.holdsConversations(sender), "a peer that left holds nothing");
             continue;
         }
 
-        std::vector<QString> paths{ServerPath, Prefix + QStringLiteral("1"), Prefix + QStringLiteral("01")};
+        std::vector<QString> paths{ServerPath, Prefix + QStringLiteral("1"),
+                                   Prefix + QStringLiteral("01")};
         paths.insert(paths.end(), issued.begin(), issued.end());
         platform::DdeCall call;
         call.sender = sender;
@@ -124,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         static const std::array<QString, 7> Signatures{
             QStringLiteral("s"),  QStringLiteral("ayu"),  QString(),          QStringLiteral("u"),
             QStringLiteral("ay"), QStringLiteral("ayuu"), QStringLiteral("su")};
-        call.signature = Signatures[in.ConsumeIntegralInRange<std::size_t>(0, Signatures.size() - 1)];
+        call.signature =
+            Signatures[in.ConsumeIntegralInRange<std::size_t>(0, Signatures.size() - 1)];
         call.arguments = argumentsOf(in, call.signature);
 
         // What the rules say.
@@ -149,10 +152,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             kind = Kind::Error;
             if (owned == reference.owners.end() || owned->second != sender) {
                 errorName = QString::fromLatin1(platform::DdeErrorNoConversation);
-            } else if (call.member == QLatin1String("Execute") && call.signature == QLatin1String("ayu")) {
+            } else if (call.member == QLatin1String("Execute")
+                       && call.signature == QLatin1String("ayu")) {
                 const QByteArray bytes = call.arguments.at(0).toByteArray();
                 reachesProgram = bytes.size() <= platform::DdeMaxExecuteSize;
-                const bool processed = reachesProgram && call.arguments.at(1).toUInt() == platform::CF_TEXT
+                const bool processed = reachesProgram
+                    && call.arguments.at(1).toUInt() == platform::CF_TEXT
                     && platform::readingFromGoTo(bytes).has_value();
                 if (processed)
                     kind = Kind::Reply;
@@ -172,9 +177,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(answer.errorName == errorName, "the error name");
         check(executes.seen == seenBefore + (reachesProgram ? 1 : 0), "what reaches the program");
         if (reachesProgram)
-            check(executes.last == call.arguments.at(0).toByteArray(), "the execute's data as sent");
+            check(executes.last == call.arguments.at(0).toByteArray(),
+                  "the execute's data as sent");
         if (opens) {
-            check(answer.arguments.size() == 2 && answer.arguments.at(0).toUInt() == platform::CF_TEXT,
+            check(answer.arguments.size() == 2
+                      && answer.arguments.at(0).toUInt() == platform::CF_TEXT,
                   "a connect reports the topic's format");
             const QString path = answer.arguments.at(1).value<QDBusObjectPath>().path();
             check(path.startsWith(Prefix) && !reference.owners.contains(path),
@@ -185,7 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(state.conversationCount() == qsizetype(reference.owners.size()),
               "the server keeps the conversations the rules keep");
         for (const QString &peer : Peers)
-            check(state.holdsConversations(peer) == (reference.held(peer) > 0), "who holds conversations");
+            check(state.holdsConversations(peer) == (reference.held(peer) > 0),
+                  "who holds conversations");
     }
     return 0;
 }

@@ -29,7 +29,8 @@ std::optional<std::string_view> referenceReading(std::string_view data)
     constexpr std::string_view tail = std::string_view("\")]\0", 4);
     if (data.size() < head.size() + tail.size() || !data.starts_with(head) || !data.ends_with(tail))
         return std::nullopt;
-    const std::string_view reading = data.substr(head.size(), data.size() - head.size() - tail.size());
+    const std::string_view reading =
+        data.substr(head.size(), data.size() - head.size() - tail.size());
     if (reading.find_first_of(std::string_view("\"\0", 2)) != std::string_view::npos)
         return std::nullopt;
     return reading;

@@ -14,6 +14,7 @@ namespace {
 using Kind = platform::DdeAnswer::Kind;
 
 const QString Owner = QStringLiteral(":1.7");
+const QString ServerPath = QString::fromLatin1(platform::DdeServerPath);
 const QString Conversation = QStringLiteral("/org/pelarin/Dde/conversation/1");
 const QString ServerInterface = QString::fromLatin1(platform::DdeServerInterface);
 const QString ConversationInterface = QString::fromLatin1(platform::DdeConversationInterface);
@@ -28,6 +29,13 @@ struct CallCase {
 
 class DdeServerStateCall : public testing::TestWithParam<CallCase> {};
 
+platform::DdeCall connectCall(const QString &sender, const QVariant &topic,
+                              const char *signature = "s")
+{
+    return {sender, ServerPath, ServerInterface, QStringLiteral("Connect"),
+            QString::fromLatin1(signature), {topic}};
+}
+
 TEST_P(DdeServerStateCall, IsAnsweredAsTheConversationRulesSay)
 {
     platform::DdeServerState state;
@@ -36,9 +44,7 @@ TEST_P(DdeServerStateCall, IsAnsweredAsTheConversationRulesSay)
         received.push_back(data);
         return true;
     }, 0xc0de);
-    const platform::DdeAnswer opened = state.handle({Owner, QStringLiteral("/org/pelarin/Dde"),
-                                                     ServerInterface, QStringLiteral("Connect"),
-                                                     QStringLiteral("s"), {QStringLiteral("VERSES")}});
+    const platform::DdeAnswer opened = state.handle(connectCall(Owner, QStringLiteral("VERSES")));
     ASSERT_EQ(opened.kind, Kind::Reply);
     ASSERT_EQ(opened.arguments.value(0).toUInt(), 0xc0deu);
     ASSERT_EQ(opened.arguments.value(1).value<QDBusObjectPath>().path(), Conversation);
@@ -68,10 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
                  execute(Owner, QStringLiteral("/org/pelarin/Dde/conversation/2"), "x"),
                  Kind::Error, NoConversation, false},
         // The number as the server wrote it, not another spelling of it.
-        CallCase{"LeadingZero", execute(Owner, QStringLiteral("/org/pelarin/Dde/conversation/01"), "x"),
+        CallCase{"LeadingZero", execute(Owner, Conversation.chopped(1) + QStringLiteral("01"), "x"),
                  Kind::Error, NoConversation, false},
         CallCase{"NumberTooLarge",
-                 execute(Owner, QStringLiteral("/org/pelarin/Dde/conversation/18446744073709551617"), "x"),
+                 execute(Owner, Conversation.chopped(1) + QStringLiteral("18446744073709551617"),
+                         "x"),
                  Kind::Error, NoConversation, false},
         CallCase{"ExecuteTooLong", execute(Owner, Conversation, QByteArray(65, 'x')), Kind::Error,
                  QString::fromLatin1(platform::DdeErrorNotProcessed), false},
@@ -80,30 +87,24 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("s"), {QStringLiteral("x")}},
                  Kind::NotOurs, {}, false},
         CallCase{"OtherInterface",
-                 {Owner, Conversation, QStringLiteral("org.example.Other"), QStringLiteral("Execute"),
-                  QStringLiteral("ayu"), {QByteArray("x"), 1u}},
+                 {Owner, Conversation, QStringLiteral("org.example.Other"),
+                  QStringLiteral("Execute"), QStringLiteral("ayu"), {QByteArray("x"), 1u}},
                  Kind::NotOurs, {}, false},
-        CallCase{"ConnectToAnotherTopic",
-                 {Owner, QStringLiteral("/org/pelarin/Dde"), ServerInterface, QStringLiteral("Connect"),
-                  QStringLiteral("s"), {QStringLiteral("OTHER")}},
-                 Kind::Error, QString::fromLatin1(platform::DdeErrorTopicRefused), false},
-        CallCase{"ConnectOfAnotherSignature",
-                 {Owner, QStringLiteral("/org/pelarin/Dde"), ServerInterface, QStringLiteral("Connect"),
-                  QStringLiteral("u"), {1u}},
-                 Kind::NotOurs, {}, false}),
+        CallCase{"ConnectToAnotherTopic", connectCall(Owner, QStringLiteral("OTHER")), Kind::Error,
+                 QString::fromLatin1(platform::DdeErrorTopicRefused), false},
+        CallCase{"ConnectOfAnotherSignature", connectCall(Owner, 1u, "u"), Kind::NotOurs, {}, false}),
     [](const testing::TestParamInfo<CallCase> &row) { return std::string(row.param.name); });
 
 TEST(DdeServerState, ConversationsEndWithTerminateOrWhenTheirPeerLeaves)
 {
     platform::DdeServerState state;
     state.addTopic(QStringLiteral("VERSES"), [](const QByteArray &, quint32) { return true; }, 1);
-    const auto connect = [&](const QString &peer) {
-        return state.handle({peer, QStringLiteral("/org/pelarin/Dde"), ServerInterface,
-                             QStringLiteral("Connect"), QStringLiteral("s"), {QStringLiteral("VERSES")}});
+    const auto open = [&](const QString &peer) {
+        return state.handle(connectCall(peer, QStringLiteral("VERSES")));
     };
-    const QString first = connect(Owner).arguments.value(1).value<QDBusObjectPath>().path();
-    connect(Owner);
-    connect(QStringLiteral(":1.8"));
+    const QString first = open(Owner).arguments.value(1).value<QDBusObjectPath>().path();
+    open(Owner);
+    open(QStringLiteral(":1.8"));
 
     const platform::DdeCall terminate{Owner, first, ConversationInterface,
                                       QStringLiteral("Terminate"), {}, {}};
