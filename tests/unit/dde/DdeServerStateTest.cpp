@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Kind::NotOurs, {}, false},
         CallCase{"ConnectToAnotherTopic", connectCall(Owner, QStringLiteral("OTHER")), Kind::Error,
                  QString::fromLatin1(platform::DdeErrorTopicRefused), false},
-        CallCase{"ConnectOfAnotherSignature", connectCall(Owner, 1u, "u"), Kind::NotOurs, {}, false}),
+        CallCase{"ConnectOfAnotherSignature", connectCall(Owner, 1u, "u"), Kind::NotOurs, {},
+                 false}),
     [](const testing::TestParamInfo<CallCase> &row) { return std::string(row.param.name); });
 
 TEST(DdeServerState, ConversationsEndWithTerminateOrWhenTheirPeerLeaves)
