@@ -6,6 +6,7 @@
 
 #include "link/VerseLink.h"
 #include "platform/dde/DBusDdeTransport.h"
+#include "platform/dde/DdeServerState.h"
 #include "platform/dde/TDdeClientConv.h"
 #include "platform/exec/SystemLauncher.h"
 #include "tests/support/Poll.h"
@@ -138,6 +139,8 @@ TEST_F(StandIn, RefusesOtherTopicsAndOtherExecutesButRecordsThem)
     const QByteArray other("[Open(\"x\")]\0", 12);
     const QByteArray noNul("[GoTo(\"Job 1\")]");
     const QByteArray goTo("[GoTo(\"Job 1\")]\0", 16);
+    // Longer than any macro: refused before the stand-in sees it, so never recorded.
+    raw->execute(QByteArray(platform::DdeMaxExecuteSize + 1, 'x'), 1);
     raw->execute(other, 1);
     raw->execute(noNul, 1);
     raw->execute(goTo, 2);
