@@ -41,9 +41,7 @@ public:
 
     QDBusMessage connect(const QString &topic = QStringLiteral("VERSES"))
     {
-        return call(QString::fromLatin1(platform::DdeServerPath),
-                    QString::fromLatin1(platform::DdeServerInterface), QStringLiteral("Connect"),
-                    {topic});
+        return m_bus.call(connectMessage(topic), QDBus::BlockWithGui, 5000);
     }
 
     // The conversation path of an accepted connect.
@@ -58,6 +56,17 @@ public:
                     QStringLiteral("Execute"), {data, QVariant::fromValue(platform::CF_TEXT)});
     }
 
+    // Sends a connect without waiting for its answer, and makes sure it has left.
+    void connectAndGo()
+    {
+        m_bus.send(connectMessage(QStringLiteral("VERSES")));
+        // The bus answers in order: once it has answered this, it has the connect.
+        m_bus.call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+        leave();
+    }
+
     QDBusMessage terminate(const QString &conversation)
     {
         return call(conversation, QString::fromLatin1(platform::DdeConversationInterface),
@@ -65,14 +74,27 @@ public:
     }
 
 private:
-    QDBusMessage call(const QString &path, const QString &interface, const QString &member,
-                      const QVariantList &arguments)
+    static QDBusMessage connectMessage(const QString &topic)
+    {
+        return message(QString::fromLatin1(platform::DdeServerPath),
+                       QString::fromLatin1(platform::DdeServerInterface), QStringLiteral("Connect"),
+                       {topic});
+    }
+
+    static QDBusMessage message(const QString &path, const QString &interface,
+                                const QString &member, const QVariantList &arguments)
     {
         QDBusMessage message = QDBusMessage::createMethodCall(platform::ddeBusName(Service), path,
                                                               interface, member);
         message.setArguments(arguments);
         message.setAutoStartService(false);
-        return m_bus.call(message, QDBus::BlockWithGui, 5000);
+        return message;
+    }
+
+    QDBusMessage call(const QString &path, const QString &interface, const QString &member,
+                      const QVariantList &arguments)
+    {
+        return m_bus.call(message(path, interface, member, arguments), QDBus::BlockWithGui, 5000);
     }
 
     QString m_name;
@@ -168,6 +190,14 @@ TEST_F(DdeServerLimits, APeerThatEndsOrLeavesLeavesNothingBehind)
     ASSERT_EQ(server.openConversations(), platform::DdeMaxConversationsPerPeer);
     gone.leave();
     EXPECT_TRUE(holdsSoon(0)) << server.openConversations() << " still open";
+
+    // A peer gone before the server took note of it: no word of its leaving is to come.
+    Peer hasty("hasty");
+    hasty.connectAndGo();
+    Peer witness("witness");
+    // Answered after the hasty connect, which came first.
+    ASSERT_EQ(errorName(witness.connect()), QStringLiteral("none"));
+    EXPECT_TRUE(holdsSoon(1)) << server.openConversations() << " open";
 }
 
 } // namespace
