@@ -10,8 +10,8 @@ import subprocess
 import unittest
 
 from desktop import (ProgramTestCase, accessible_app, accessible_controls, do_action,
-                     find_control, find_window, is_checked, net_wm_state, outer_position, run,
-                     wait_for)
+                     find_control, find_window, find_windows, is_checked, net_wm_state,
+                     outer_position, run, wait_for)
 
 
 class Settings(ProgramTestCase):
@@ -97,9 +97,10 @@ class Settings(ProgramTestCase):
         message = f"Unable to write to {self.ini}."
         wait_for("the error message",
                  lambda: message in [name for _, name in accessible_controls(app)])
-        box = wait_for("the message box", lambda: find_window("Pelarin"))
+        # The closed window may still be managed for a moment: the box is the other one.
+        box = wait_for("the message box",
+                       lambda: [w for w in find_windows("Pelarin") if w != window])
         self.screenshot("write-error")
-        self.assertNotEqual(box, window)
         do_action(app, "push button", "OK")
         # One box only: after it, the program ends normally.
         self.assertEqual(process.wait(timeout=10), 0)

@@ -81,7 +81,6 @@ class CommandLine(unittest.TestCase):
             (["Genesis"], 2, "", "pelarin: unexpected argument 'Genesis'\n" + usage),
         ]
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        env["ASAN_OPTIONS"] = "detect_leaks=0"
         for arguments, code, out, err in rows:
             with self.subTest(arguments=arguments):
                 done = subprocess.run([installed("/usr/bin/pelarin"), *arguments], env=env,
