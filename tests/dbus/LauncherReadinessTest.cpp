@@ -5,6 +5,7 @@
 
 #include "platform/exec/SystemLauncher.h"
 #include "tests/support/Await.h"
+#include "tests/support/Poll.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -17,7 +18,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -29,12 +29,8 @@ const QString Peer = QStringLiteral(PELARIN_TEST_BUS_PEER);
 // The pid a peer wrote to `file`, waiting for it at most five seconds; 0 when none came.
 pid_t waitForPid(const QString &file)
 {
-    const auto end = Clock::now() + 5s;
-    while (!QFile::exists(file)) {
-        if (Clock::now() > end)
-            return 0;
-        std::this_thread::yield();
-    }
+    if (!tests::pollUntil(5s, [&] { return QFile::exists(file); }))
+        return 0;
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return 0;

@@ -6,14 +6,17 @@
 
 #include "link/VerseLink.h"
 #include "platform/dde/DBusDdeTransport.h"
+#include "platform/dde/DdeServerState.h"
 #include "platform/dde/TDdeClientConv.h"
 #include "platform/exec/SystemLauncher.h"
 #include "tests/support/Await.h"
 #include "tests/support/Press.h"
+#include "tests/support/Poll.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,7 +24,6 @@
 #include <signal.h>
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -42,9 +44,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_state.isValid());
-        // What the stand-in inherits: where it records, and a window system without a display.
+        // What the reader inherits: that it records and where, and a window system without a display.
         qputenv("XDG_STATE_HOME", m_state.path().toLocal8Bit());
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("PELARIN_QVWIN_RECORD", "1");
         m_log = m_state.filePath(QStringLiteral("pelarin/qvwin/executes.log"));
     }
 
@@ -55,9 +58,7 @@ protected:
         if (!pid.isValid())
             return;
         ::kill(static_cast<pid_t>(pid.value()), SIGTERM);
-        const auto end = Clock::now() + 5s;
-        while (bus->isServiceRegistered(StandInName) && Clock::now() < end)
-            std::this_thread::yield();
+        tests::pollUntil(5s, [&] { return !bus->isServiceRegistered(StandInName); });
     }
 
     void press(const QString &reading)
@@ -68,16 +69,13 @@ protected:
     // The log once it holds `records` records (or after five seconds).
     QByteArray waitForLog(int records)
     {
-        const auto end = Clock::now() + 5s;
         QByteArray text;
-        do {
+        tests::pollUntil(5s, [&] {
             QFile file(m_log);
             if (file.open(QIODevice::ReadOnly))
                 text = file.readAll();
-            if (text.count("execute format=") >= records)
-                break;
-            std::this_thread::yield();
-        } while (Clock::now() < end);
+            return text.count("execute format=") >= records;
+        });
         return text;
     }
 
@@ -145,6 +143,8 @@ TEST_F(StandIn, RefusesOtherTopicsAndOtherExecutesButRecordsThem)
     const QByteArray other("[Open(\"x\")]\0", 12);
     const QByteArray noNul("[GoTo(\"Job 1\")]");
     const QByteArray goTo("[GoTo(\"Job 1\")]\0", 16);
+    // Longer than any macro: refused before the stand-in sees it, so never recorded.
+    raw->execute(QByteArray(platform::DdeMaxExecuteSize + 1, 'x'), 1);
     raw->execute(other, 1);
     raw->execute(noNul, 1);
     raw->execute(goTo, 2);
@@ -153,6 +153,45 @@ TEST_F(StandIn, RefusesOtherTopicsAndOtherExecutesButRecordsThem)
     const QByteArray refused = record("refused", 1, other) + record("refused", 1, noNul)
         + record("refused", 2, goTo);
     EXPECT_EQ(waitForLog(4), record("accepted", 1, QByteArray("[GoTo(\"Genesis 1-4\")]\0", 22)) + refused);
+}
+
+TEST_F(StandIn, TheFirstStageBecomesTheReaderInItsOwnProcess)
+{
+    QProcess reader;
+    reader.start(QStringLiteral(PELARIN_TEST_QVWIN), {});
+    ASSERT_TRUE(reader.waitForStarted());
+    const auto end = Clock::now() + 10s;
+    while (!QDBusConnection::sessionBus().interface()->isServiceRegistered(StandInName)
+           && Clock::now() < end)
+        std::this_thread::yield();
+    // The process that serves is the one started: the launcher's readiness wait sees it.
+    EXPECT_EQ(standInPid(), static_cast<uint>(reader.processId()));
+}
+
+TEST_F(StandIn, ASecondStartLeavesWithoutLoadingQtOrTheBibleLibrary)
+{
+    press(QStringLiteral("Genesis 1-4"));
+    ASSERT_EQ(waitForLog(1).count("accepted"), 1);
+    const uint serving = standInPid();
+
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(PELARIN_TEST_QVWIN), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+
+    const QByteArray loaded = second.readAllStandardError();
+    // What it asked the bus with, so the list is the loader's.
+    EXPECT_TRUE(loaded.contains("libdbus-1.so.3")) << loaded.constData();
+    for (const char *library : {"libQt6Widgets", "libQt6Gui", "libQt6Core", "libsword"})
+        EXPECT_FALSE(loaded.contains(library)) << library;
+    EXPECT_EQ(standInPid(), serving);
+    QFile starts(m_state.filePath(QStringLiteral("pelarin/qvwin/starts.log")));
+    ASSERT_TRUE(starts.open(QIODevice::ReadOnly));
+    EXPECT_EQ(starts.readAll(), "start show=1\nstart show=1\n");
 }
 
 } // namespace
