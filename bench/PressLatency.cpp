@@ -19,9 +19,11 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <signal.h>
 #include <unistd.h>
@@ -52,20 +54,31 @@ struct Bench {
         {[] { return std::string("c:\\qvwin"); }, [this] { return reading; },
          [this] { return reading.toStdString(); }}};
 
-    // One press; returns the time until the log has grown, or a negative time when it did not
+    struct Times {
+        double sent = -1;      // the press is over: the macro went to the bus
+        double recorded = -1;  // the stand-in has recorded it
+    };
+
+    // One press; the times are negative when the press did not end, or the log did not grow,
     // within ten seconds.
-    double press(const QString &shown)
+    Times press(const QString &shown)
     {
         reading = shown;
         const qint64 before = QFileInfo(log).size();
+        Times times;
         const auto begin = Clock::now();
         presses.press();
         while (QFileInfo(log).size() == before || presses.busy()) {
+            if (times.sent < 0 && !presses.busy())
+                times.sent = Millis(Clock::now() - begin).count();
             if (Clock::now() - begin > std::chrono::seconds(10))
-                return -1;
+                return {};
             QCoreApplication::processEvents();
         }
-        return Millis(Clock::now() - begin).count();
+        if (times.sent < 0)
+            times.sent = Millis(Clock::now() - begin).count();
+        times.recorded = Millis(Clock::now() - begin).count();
+        return times;
     }
 
     // Waits until the programs that the presses started have left, all but the one that
@@ -106,6 +119,13 @@ struct Bench {
                 ++count;
         }
         return count;
+    }
+
+    static void settle(std::chrono::milliseconds pause)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(pause, &loop, &QEventLoop::quit);
+        loop.exec();
     }
 
     static bool stopStandIn()
@@ -157,21 +177,29 @@ int main(int argc, char *argv[])
 
     std::vector<double> cold;
     std::vector<double> warm;
+    std::vector<double> coldSent;
+    std::vector<double> warmSent;
     for (int i = 0; i < presses; ++i) {
         if (!Bench::stopStandIn())
             return 1;
-        const double started = bench.press(QStringLiteral("Genesis 1-4"));
-        const double running = bench.press(QStringLiteral("Genesis 5-8"));
-        if (started < 0 || running < 0 || !Bench::waitForSecondStarts()) {
+        const Bench::Times started = bench.press(QStringLiteral("Genesis 1-4"));
+        // A user presses again when the reader is idle, not while it still shows the reading.
+        Bench::settle(std::chrono::milliseconds(300));
+        const Bench::Times running = bench.press(QStringLiteral("Genesis 5-8"));
+        if (started.recorded < 0 || running.recorded < 0 || !Bench::waitForSecondStarts()) {
             std::fputs("a reading did not arrive within ten seconds\n", stderr);
             return 1;
         }
-        cold.push_back(started);
-        warm.push_back(running);
+        cold.push_back(started.recorded);
+        warm.push_back(running.recorded);
+        coldSent.push_back(started.sent);
+        warmSent.push_back(running.sent);
     }
     Bench::stopStandIn();
 
     report("stand-in running", warm);
+    report("  of it, the press itself", warmSent);
     report("stand-in started by press", cold);
+    report("  of it, the press itself", coldSent);
     return 0;
 }
