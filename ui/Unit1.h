@@ -58,8 +58,6 @@ public:
 
     // The conversation with the Bible program; only the verse button uses it.
     platform::TDdeClientConv DdeClientConv;
-    // The verse button's presses, one after another; what is left of them ends with the window.
-    verselink::VersePresses m_presses;
 
     using Ui::TForm1::CheckBox;
     using Ui::TForm1::AboutButton1;
@@ -84,6 +82,8 @@ private:
     void aimAtMidnight();
     void dayChanged();
 
+    // The verse button's presses, one after another; what is left of them ends with the window.
+    verselink::VersePresses m_presses;
     TForm1Services m_services;
     DateCaption m_dateCaption;
     platform::TDateTime m_today = 0;
