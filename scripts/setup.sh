@@ -10,7 +10,8 @@ what=${1:-run}
 
 # Building and running: the compiler, Qt 6, and the font that the windows use.
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-          qt6-qpa-plugins fonts-liberation2 fonts-dejavu-core dbus)
+          qt6-qpa-plugins fonts-liberation2 fonts-dejavu-core dbus
+          libsword-dev)                              # the Bible library (reader, bridges)
 
 if [ "$what" = test ]; then
     packages+=(
@@ -22,7 +23,15 @@ if [ "$what" = test ]; then
         time                                      # peak memory in the start-up benchmark
         imagemagick                               # screenshots
         clang libclang-rt-14-dev                  # the fuzz targets (libFuzzer)
+        xiphos bibletime sword-text-kjv locales   # the Bible programs the bridges hand readings to
     )
+fi
+
+# Xiphos warns in a modal box on every start under a locale that is not installed (C.UTF-8):
+# its tests run under en_US.UTF-8.
+need_locale=
+if [ "$what" = test ] && ! locale -a 2>/dev/null | grep -qx 'en_US.utf8'; then
+    need_locale=1
 fi
 
 missing=()
@@ -30,10 +39,16 @@ for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
         || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ -z "$need_locale" ] && exit 0
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+fi
+if [ -n "$need_locale" ]; then
+    "${sudo[@]}" sed -i 's/^# *\(en_US.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    "${sudo[@]}" locale-gen >/dev/null
+fi
