@@ -11,7 +11,7 @@ what=${1:-run}
 # Building and running: the compiler, Qt 6, and the font that the windows use.
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           qt6-qpa-plugins fonts-liberation2 fonts-dejavu-core dbus
-          libsword-dev)                              # the Bible library (reader, bridges)
+          libsword-dev sword-text-kjv libdbus-1-dev)   # the Bible reader: SWORD, the KJV, the bus check
 
 if [ "$what" = test ]; then
     packages+=(
@@ -23,7 +23,7 @@ if [ "$what" = test ]; then
         time                                      # peak memory in the start-up benchmark
         imagemagick                               # screenshots
         clang libclang-rt-14-dev                  # the fuzz targets (libFuzzer)
-        xiphos bibletime sword-text-kjv locales   # the Bible programs the bridges hand readings to
+        xiphos bibletime locales                  # the Bible programs the bridges hand readings to
     )
 fi
 

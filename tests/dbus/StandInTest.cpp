@@ -40,9 +40,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_state.isValid());
-        // What the stand-in inherits: where it records, and a window system without a display.
+        // What the reader inherits: that it records and where, and a window system without a display.
         qputenv("XDG_STATE_HOME", m_state.path().toLocal8Bit());
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("PELARIN_QVWIN_RECORD", "1");
         m_log = m_state.filePath(QStringLiteral("pelarin/qvwin/executes.log"));
     }
 

@@ -147,6 +147,8 @@ class ProgramTestCase(unittest.TestCase):
         self.env["HOME"] = self.home.name
         self.env["XDG_CONFIG_HOME"] = os.path.join(self.home.name, ".config")
         self.env["XDG_STATE_HOME"] = os.path.join(self.home.name, ".local", "state")
+        # The Bible reader records its starts and executes only when asked to.
+        self.env["PELARIN_QVWIN_RECORD"] = "1"
         self.env["ASAN_OPTIONS"] = "detect_leaks=0:verify_asan_link_order=0"
         # The dates the tests expect are in the default short date format (m/d/yy).
         self.env["LC_ALL"] = "C.UTF-8"

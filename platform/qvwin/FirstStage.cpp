@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#include "FirstStage.h"
+
+#include "platform/qvwin/SoloStart.h"
+
+#include <dbus/dbus.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+namespace qvwin {
+
+namespace {
+
+// The show command as the program was asked for it; an absent or unreadable one means
+// SW_SHOWNORMAL, as in the program itself.
+long showCommand()
+{
+    const char *text = std::getenv("PELARIN_SHOW_COMMAND");
+    if (!text || !*text)
+        return 1;
+    char *end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    return *end || errno || value < INT_MIN || value > INT_MAX ? 1 : value;
+}
+
+enum class Bus { Owned, Free, None };
+
+Bus serviceOwner(const char *busName)
+{
+    // Only an address that is given: libdbus finds an unset one through the display and may
+    // start a bus daemon of its own, which would outlive us.
+    const char *address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!address || !*address)
+        return Bus::None;
+    DBusError error;
+    dbus_error_init(&error);
+    DBusConnection *bus = dbus_connection_open_private(address, &error);
+    Bus answer = Bus::None;
+    if (bus && dbus_bus_register(bus, &error)) {
+        const bool owned = dbus_bus_name_has_owner(bus, busName, &error);
+        answer = dbus_error_is_set(&error) ? Bus::None : owned ? Bus::Owned : Bus::Free;
+    }
+    dbus_error_free(&error);
+    if (bus) {
+        dbus_connection_close(bus);
+        dbus_connection_unref(bus);
+    }
+    return answer;
+}
+
+std::string nextProgram(const char *next)
+{
+    char self[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return next;
+    std::string path(self, static_cast<std::size_t>(length));
+    return path.substr(0, path.rfind('/') + 1) + next;
+}
+
+} // namespace
+
+int runFirstStage(const FirstStage &stage, char **argv)
+{
+    if (stage.records && recordsWanted()) {
+        const std::string record = "start show=" + std::to_string(showCommand()) + "\n";
+        appendRecord(stateFolder(stage.program) + "/starts.log", record);
+    }
+
+    switch (serviceOwner(stage.busName)) {
+    case Bus::Owned:
+        // The running instance gets the reading; this start has nothing left to do.
+        _exit(0);
+    case Bus::None: {
+        // Only a look: the real program takes the lock itself, and one of two starts racing
+        // here finds it taken there.
+        int fd = -1;
+        if (takeLock(noBusLockPath(stage.program), fd) == LockResult::HeldByAnother)
+            _exit(0);
+        if (fd >= 0)
+            ::close(fd);
+        break;
+    }
+    case Bus::Free:
+        break;
+    }
+
+    const std::string program = nextProgram(stage.next);
+    ::execv(program.c_str(), argv);
+    std::fprintf(stderr, "%s: cannot run %s: %s\n", argv[0], program.c_str(), std::strerror(errno));
+    return 127;
+}
+
+} // namespace qvwin

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+
+// The Bible reader: serves service QVWIN, topic VERSES, takes [GoTo("...")] executes and shows
+// the reading's text. One instance per session bus, and one without a bus. The first stage
+// (qvwin) becomes this program when no instance serves yet.
+
+#include "platform/dde/DdeNames.h"
+#include "platform/dde/DdeServer.h"
+#include "platform/dde/GoToMacro.h"
+#include "platform/exec/ProgramLauncher.h"
+#include "platform/qvwin/ReaderWindow.h"
+#include "platform/qvwin/ShowCommand.h"
+#include "platform/qvwin/SoloStart.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QTimer>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+const QString Service = QStringLiteral("QVWIN");
+constexpr char Program[] = "qvwin";
+
+void recordExecute(const QByteArray &data, quint32 format, bool accepted)
+{
+    const QByteArray record = QByteArrayLiteral("execute format=") + QByteArray::number(format)
+        + QByteArrayLiteral(" length=") + QByteArray::number(data.size())
+        + (accepted ? QByteArrayLiteral(" accepted\n") : QByteArrayLiteral(" refused\n")) + data
+        + '\n';
+    qvwin::appendRecord(qvwin::stateFolder(Program) + "/executes.log", record.toStdString());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // With no address, Qt's bus code (libdbus) would look for a bus through the display and
+    // could start a bus daemon that outlives us. An address of no known kind reaches nothing.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+
+    QApplication application(argc, argv);
+    bool given = false;
+    const int showCommand = qEnvironmentVariableIntValue(platform::ShowCommandVariable, &given);
+    const bool records = qvwin::recordsWanted();
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    int noBusLock = -1;
+    if (bus.isConnected()) {
+        // Another instance came first: it keeps its window as it is.
+        if (bus.interface()->isServiceRegistered(platform::ddeBusName(Service)))
+            return 0;
+    } else if (qvwin::takeLock(qvwin::noBusLockPath(Program), noBusLock)
+               == qvwin::LockResult::HeldByAnother) {
+        return 0;
+    }
+
+    qvwin::ReaderWindow window;
+    platform::DdeServer server(bus, Service);
+    server.addTopic(QStringLiteral("VERSES"), [&](const QByteArray &data, quint32 format) {
+        const std::optional<QString> reading =
+            format == platform::CF_TEXT ? platform::readingFromGoTo(data) : std::nullopt;
+        if (records)
+            recordExecute(data, format, reading.has_value());
+        if (reading)
+            window.showReading(*reading);
+        return reading.has_value();
+    });
+
+    qvwin::showAsAsked(window, given ? showCommand : platform::SW_SHOWNORMAL);
+    // The service is offered once the event loop runs, so that a client that sees the name
+    // appear is answered at once; starting programs wait for that moment.
+    QTimer::singleShot(0, &application, [&server, &window] {
+        switch (server.start()) {
+        case platform::DdeServer::StartResult::Serving:
+            break;
+        case platform::DdeServer::StartResult::NameTaken:
+            QCoreApplication::exit(0);
+            break;
+        case platform::DdeServer::StartResult::PathTaken:
+        case platform::DdeServer::StartResult::InvalidService:
+            std::fputs("qvwin: cannot serve; readings cannot be received\n", stderr);
+            window.showMessage(QStringLiteral("Readings cannot reach this reader: it cannot serve on the session bus."));
+            break;
+        case platform::DdeServer::StartResult::NoBus:
+            window.showMessage(QStringLiteral("Readings cannot reach this reader: there is no session bus."));
+            break;
+        }
+    });
+    return application.exec();
+}
