@@ -46,6 +46,9 @@ bool startDetached(const QString &program, const QStringList &arguments);
 // The program's path on the PATH, or an empty text when it is not installed.
 QString installedProgram(const QString &name);
 
+// How long a bridge that is no longer needed waits for another reading before it leaves.
+constexpr std::chrono::milliseconds IdleTime = std::chrono::seconds(30);
+
 // The server side of a bridge: service QVWIN, topic VERSES. Each execute is answered at once,
 // and a GoTo reading that names a passage is handed to `onReading` from the event loop
 // afterwards, so that Pelarin is never held up by the program behind the bridge. Anything else
