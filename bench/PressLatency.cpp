@@ -97,6 +97,7 @@ int main(int argc, char *argv[])
     QTemporaryDir state;
     qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("PELARIN_QVWIN_RECORD", "1");
 
     Bench bench;
     bench.log = state.filePath(QStringLiteral("pelarin/qvwin/executes.log"));

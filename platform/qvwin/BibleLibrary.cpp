@@ -21,18 +21,6 @@ QString fromSword(const char *text)
     return text ? QString::fromUtf8(text) : QString();
 }
 
-// The library makes its locale manager on first use and reads every locale file then. One
-// that reads no folder has only the English names built into the library.
-void useEnglishOnly()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        auto *english = new sword::LocaleMgr("/nonexistent-locales-folder/");
-        english->setDefaultLocaleName("en_US");
-        sword::LocaleMgr::setSystemLocaleMgr(english);
-    });
-}
-
 // A verse as HTML of its own: the line breaks that end the library's paragraphs and poetry lines
 // go, as every verse is a paragraph.
 QString verseHtml(const sword::SWBuf &rendered)
@@ -46,9 +34,21 @@ QString verseHtml(const sword::SWBuf &rendered)
 
 } // namespace
 
+void useEnglishBookNamesOnly()
+{
+    // The library makes its locale manager on first use, reading every locale file then. One
+    // that reads no folder has only the English names built into the library.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto *english = new sword::LocaleMgr("/nonexistent-locales-folder/");
+        english->setDefaultLocaleName("en_US");
+        sword::LocaleMgr::setSystemLocaleMgr(english);
+    });
+}
+
 BibleLibrary::BibleLibrary()
 {
-    useEnglishOnly();
+    useEnglishBookNamesOnly();
     m_manager = std::make_unique<sword::SWMgr>(new sword::MarkupFilterMgr(sword::FMT_XHTML));
     for (const auto &[name, module] : m_manager->getModules()) {
         if (std::strcmp(module->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
@@ -131,6 +131,11 @@ std::optional<std::vector<PassageVerse>> BibleLibrary::passage(
             for (int verse = 1; verse <= verseCount; ++verse) {
                 verseKey->setVerse(verse);
                 text->setKey(*verseKey);
+                // What comes before a verse (headings, the start of a paragraph or a poem) is
+                // taken out of its text only into entry attributes, and so are the words'
+                // Strong's numbers and morphology, which cost most of the time of a verse: ask
+                // for attributes only where the verse has something before it.
+                text->setProcessEntryAttributes(std::strstr(text->getRawEntry(), "x-preverse") != nullptr);
                 const QString html = verseHtml(text->renderText());
                 if (html.isEmpty())
                     continue;

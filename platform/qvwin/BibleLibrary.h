@@ -18,6 +18,11 @@ class SWMgr;
 
 namespace qvwin {
 
+// Makes the Bible library use only its built-in English book names, once per process: its other
+// locales cost more than everything else together, and book names are shown as the schedule
+// writes them anyway. Call it before anything of the library is made; BibleLibrary does.
+void useEnglishBookNamesOnly();
+
 // An installed Bible module.
 struct Translation {
     QString module;        // the module's name, by which it is chosen ("engKJV2006eb")
@@ -44,9 +49,8 @@ struct RenderOptions {
 // SWORD_PATH, ~/.sword), read through one manager that lives as long as this object.
 class BibleLibrary {
 public:
-    // Builds the manager. It loads only the built-in English book names of the library: the
-    // library's other locales cost more than everything else together, and book names are
-    // shown as the schedule writes them anyway. Make one per process.
+    // Builds the manager, with the English book names only (useEnglishBookNamesOnly). Make one
+    // per process.
     BibleLibrary();
     ~BibleLibrary();
 

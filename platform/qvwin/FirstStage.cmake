@@ -30,7 +30,7 @@ function(pelarin_first_stage name)
         set(records false)
     endif()
     set(main ${CMAKE_CURRENT_BINARY_DIR}/${name}-first-stage.cpp)
-    configure_file(${pelarin_first_stage_template} ${main}.in @ONLY)
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/FirstStageMain.cpp.in ${main}.in @ONLY)
     file(GENERATE OUTPUT ${main} INPUT ${main}.in)
 
     add_executable(${name} ${main})

@@ -200,14 +200,14 @@ void ReaderWindow::showReading(const QString &reading, const QString &note)
 
 void ReaderWindow::showMessage(const QString &message)
 {
-    m_reading.clear();
+    m_reading.reset();
     m_text->setHtml(textParagraph(message));
     setWindowTitle(QGuiApplication::applicationDisplayName());
 }
 
 void ReaderWindow::render()
 {
-    if (m_reading.isEmpty())
+    if (!m_reading)
         return;
     BibleLibrary &bible = library();
     // A module installed while the reader runs is found by the next reading.
@@ -219,18 +219,18 @@ void ReaderWindow::render()
         }
     }
     const Translation *translation = m_library->choose(m_translation->currentData().toString());
-    const auto spans = passage::chapterSpans(m_reading.toStdString());
+    const auto spans = passage::chapterSpans(m_reading->toStdString());
     const auto verses = spans
         ? m_library->passage(translation->module, *spans, {m_red->isChecked()})
         : std::nullopt;
     if (!verses || verses->empty()) {
-        m_text->setHtml(textParagraph(noPassageText(m_reading)));
+        m_text->setHtml(textParagraph(noPassageText(*m_reading)));
         setWindowTitle(QGuiApplication::applicationDisplayName());
         return;
     }
     m_text->setHtml(passageHtml(*verses));
     m_text->verticalScrollBar()->setValue(0);
-    setWindowTitle(m_reading + QStringLiteral(" (") + translation->abbreviation + QLatin1Char(')'));
+    setWindowTitle(*m_reading + QStringLiteral(" (") + translation->abbreviation + QLatin1Char(')'));
 }
 
 void ReaderWindow::comeForward()

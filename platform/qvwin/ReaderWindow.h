@@ -13,12 +13,14 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace qvwin {
 
 // The reader's own settings file: $XDG_CONFIG_HOME/pelarin-reader.ini, with ~/.config in place
 // of an unset or relative XDG_CONFIG_HOME. Keys of section [Reader]: Translation (a module
-// name), TextSize (points, 6 to 48, default 12), WordsOfChristInRed (1 or 0, default 1).
+// name), TextSize (points, 6 to 48, default 12), WordsOfChristInRed (true or false, default
+// true).
 QString readerSettingsPath();
 
 // The text that the reader shows for a reading that names no passage.
@@ -63,7 +65,7 @@ private:
     QComboBox *m_translation;
     QCheckBox *m_red;
     QTextBrowser *m_text;
-    QString m_reading;
+    std::optional<QString> m_reading;
     bool m_painted = false;
 };
 

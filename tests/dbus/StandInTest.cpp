@@ -12,6 +12,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -152,6 +153,45 @@ TEST_F(StandIn, RefusesOtherTopicsAndOtherExecutesButRecordsThem)
     const QByteArray refused = record("refused", 1, other) + record("refused", 1, noNul)
         + record("refused", 2, goTo);
     EXPECT_EQ(waitForLog(4), record("accepted", 1, QByteArray("[GoTo(\"Genesis 1-4\")]\0", 22)) + refused);
+}
+
+TEST_F(StandIn, TheFirstStageBecomesTheReaderInItsOwnProcess)
+{
+    QProcess reader;
+    reader.start(QStringLiteral(PELARIN_TEST_QVWIN), {});
+    ASSERT_TRUE(reader.waitForStarted());
+    const auto end = Clock::now() + 10s;
+    while (!QDBusConnection::sessionBus().interface()->isServiceRegistered(StandInName)
+           && Clock::now() < end)
+        std::this_thread::yield();
+    // The process that serves is the one started: the launcher's readiness wait sees it.
+    EXPECT_EQ(standInPid(), static_cast<uint>(reader.processId()));
+}
+
+TEST_F(StandIn, ASecondStartLeavesWithoutLoadingQtOrTheBibleLibrary)
+{
+    press(QStringLiteral("Genesis 1-4"));
+    ASSERT_EQ(waitForLog(1).count("accepted"), 1);
+    const uint serving = standInPid();
+
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(PELARIN_TEST_QVWIN), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+
+    const QByteArray loaded = second.readAllStandardError();
+    // What it asked the bus with, so the list is the loader's.
+    EXPECT_TRUE(loaded.contains("libdbus-1.so.3")) << loaded.constData();
+    for (const char *library : {"libQt6Widgets", "libQt6Gui", "libQt6Core", "libsword"})
+        EXPECT_FALSE(loaded.contains(library)) << library;
+    EXPECT_EQ(standInPid(), serving);
+    QFile starts(m_state.filePath(QStringLiteral("pelarin/qvwin/starts.log")));
+    ASSERT_TRUE(starts.open(QIODevice::ReadOnly));
+    EXPECT_EQ(starts.readAll(), "start show=1\nstart show=1\n");
 }
 
 } // namespace

@@ -127,6 +127,35 @@ def do_action(app, role, name):
     return control
 
 
+def reader_window(state):
+    """The Bible reader's top-level window in that WM_STATE ("Normal", "Iconic"); its helper
+    windows have the same class but no state."""
+    for window in run("xdotool", "search", "--classname", "qvwin", check=False).split():
+        if state in xprop(window, "WM_STATE"):
+            return int(window)
+    return None
+
+
+def passage_text():
+    """The Bible reader's text as a screen reader reads it ("" while there is none)."""
+    def find(node):
+        for child in node:
+            if child is None:
+                continue
+            if child.name == "Passage":
+                return child
+            hit = find(child)
+            if hit is not None:
+                return hit
+        return None
+
+    passage = find(accessible_app("qvwin"))
+    if passage is None:
+        return ""
+    text = passage.queryText()
+    return text.getText(0, text.characterCount)
+
+
 def faketime_library():
     import glob
     found = glob.glob("/usr/lib/*/faketime/libfaketime.so.1")

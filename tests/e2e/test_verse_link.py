@@ -1,13 +1,13 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # SPDX-FileCopyrightText: 2026 The Pelarin developers
-"""The verse button with the real stand-in Bible program, on a private session bus."""
+"""The verse button with the real Bible reader, on a private session bus."""
 
 import os
 import signal
 import unittest
 
 from desktop import (ProgramTestCase, accessible_app, accessible_controls, do_action,
-                     find_window, run, wait_for)
+                     find_window, passage_text, reader_window, run, wait_for)
 
 GENESIS_1_4 = b'execute format=1 length=22 accepted\n[GoTo("Genesis 1-4")]\x00\n'
 
@@ -21,6 +21,7 @@ class VerseLink(ProgramTestCase):
         self.starts = os.path.join(records, "starts.log")
         self.stand_in = os.path.join(self.binary_dir, "..", "share", "pelarin", "drives", "c",
                                      "qvwin", "qvwin")
+        # No module of the user's: the reader shows Debian's KJV.
         # Pelarin leaves the programs it starts running; each test begins without them.
         self.addCleanup(self.stop_stand_in)
 
@@ -52,8 +53,23 @@ class VerseLink(ProgramTestCase):
         do_action(app, "push button", "Genesis 1-4")
         wait_for("the reading received", lambda: self.read(self.executes) == GENESIS_1_4)
         self.assertEqual(self.read(self.starts), b"start show=1\n")
-        wait_for("the stand-in's window", lambda: find_window("qvwin"))
+        wait_for("the reader's window", lambda: find_window("Genesis 1-4 (KJV)"))
+        text = wait_for("the passage", lambda: passage_text())
+        self.assertTrue(text.startswith("Genesis 1\n1\u00a0In the beginning God created the heaven and the earth."),
+                        text[:200])
+        self.assertTrue(text.rstrip().endswith("then began men to call upon the name of the LORD."),
+                        text[-200:])
         self.screenshot("verse-link")
+        # The next press replaces the text in the same window.
+        do_action(app, "push button", "Next day")
+        wait_for("2 January", lambda: "Genesis 5-8" in self.names(app))
+        do_action(app, "push button", "Genesis 5-8")
+        wait_for("the next reading", lambda: find_window("Genesis 5-8 (KJV)"))
+        self.assertIsNone(find_window("Genesis 1-4 (KJV)"))
+        text = wait_for("the next passage", lambda: passage_text())
+        self.assertTrue(text.startswith("Genesis 5\n1\u00a0This is the book of the generations of Adam."),
+                        text[:200])
+        self.assertTrue(text.rstrip().endswith("and day and night shall not cease."), text[-200:])
         self.finish(process, window)
 
     def test_press_while_running_starts_it_again_and_the_running_one_receives(self):
@@ -97,18 +113,13 @@ class VerseLink(ProgramTestCase):
         run("wmctrl", "-i", "-a", hex(window))
         wait_for("Pelarin active", lambda: self.active_window() == window)
         self.start_program(self.stand_in, show_command="7")
-        stand_in = wait_for("the stand-in's window", lambda: self.any_window("qvwin"))
-        wait_for("minimised", lambda: "Iconic" in run("xprop", "-id", str(stand_in), "WM_STATE"))
+        stand_in = wait_for("minimised", lambda: reader_window("Iconic"))
         self.assertEqual(self.active_window(), window)
         # A reading sent to it brings it forward.
         wait_for("the stand-in serving", lambda: self.serving())
         do_action(app, "push button", "Genesis 1-4")
         wait_for("shown", lambda: "Normal" in run("xprop", "-id", str(stand_in), "WM_STATE"))
         self.finish(process, window)
-
-    def any_window(self, title):
-        out = run("xdotool", "search", "--name", f"^{title}$", check=False).split()
-        return int(out[0]) if out else None
 
     @staticmethod
     def active_window():

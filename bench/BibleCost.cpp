@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+
+// What the reader's text costs: building the Bible library's manager (the first time in the
+// process, and again), reading Psalms 119 from the installed KJV, and laying it out in the
+// reader's text view. Prints medians; asserts nothing.
+//
+//   QT_QPA_PLATFORM=offscreen <build>/bin/pelarin_bench_bible [runs]
+
+#include "platform/qvwin/BibleLibrary.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QTextBrowser>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisSince(Clock::time_point begin)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    const auto psalm = *passage::chapterSpans("Psalms 119");
+
+    auto begin = Clock::now();
+    auto first = std::make_unique<qvwin::BibleLibrary>();
+    const double firstManager = millisSince(begin);
+    begin = Clock::now();
+    const auto firstText = first->passage(first->choose({})->module, psalm, {});
+    const double firstPsalm = millisSince(begin);
+    first.reset();
+
+    std::vector<double> managers, psalms, html, layouts;
+    QTextBrowser view;
+    view.resize(560, 560);
+    view.document()->setDefaultStyleSheet(qvwin::passageStyleSheet());
+    for (int run = 0; run < runs; ++run) {
+        begin = Clock::now();
+        qvwin::BibleLibrary bible;
+        managers.push_back(millisSince(begin));
+        begin = Clock::now();
+        const auto verses = bible.passage(bible.choose({})->module, psalm, {});
+        psalms.push_back(millisSince(begin));
+        begin = Clock::now();
+        const QString text = qvwin::passageHtml(*verses);
+        html.push_back(millisSince(begin));
+        begin = Clock::now();
+        view.setHtml(text);
+        view.document()->documentLayout()->documentSize();
+        layouts.push_back(millisSince(begin));
+    }
+
+    std::printf("first in the process: manager %.1f ms, Psalms 119 %.1f ms (%zu verses)\n",
+                firstManager, firstPsalm, firstText ? firstText->size() : 0);
+    std::printf("medians of %d more: manager %.1f ms, Psalms 119 %.1f ms, its HTML %.1f ms, "
+                "set and laid out in the view %.1f ms\n",
+                runs, median(managers), median(psalms), median(html), median(layouts));
+    return 0;
+}

@@ -1,0 +1,77 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
+# SPDX-FileCopyrightText: 2026 The Pelarin developers
+"""The Bible reader started with no session bus: one window, and nothing left behind."""
+
+import os
+import signal
+import subprocess
+import unittest
+
+from desktop import ProgramTestCase, reader_window, run, wait_for
+
+
+class ReaderWithoutBus(ProgramTestCase):
+
+    def setUp(self):
+        super().setUp()
+        self.reader = os.path.join(self.binary_dir, "..", "share", "pelarin", "drives", "c",
+                                   "qvwin", "qvwin")
+        runtime = os.path.join(self.home.name, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        self.env["XDG_RUNTIME_DIR"] = runtime
+
+    def start_reader(self, address):
+        env = dict(self.env)
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        if address is not None:
+            env["DBUS_SESSION_BUS_ADDRESS"] = address
+        log = open(os.path.join(self.home.name, "reader.log"), "a")
+        self.addCleanup(log.close)
+        process = subprocess.Popen([self.reader], env=env, stdout=log, stderr=subprocess.STDOUT)
+        self.processes.append(process)
+        return process
+
+    def windows(self):
+        return [w for w in run("xdotool", "search", "--classname", "qvwin", check=False).split()
+                if "Normal" in run("xprop", "-id", w, "WM_STATE", check=False)]
+
+    def bus_daemons_of_ours(self):
+        """Bus daemons (and their launchers) started with this test's home: an auto-launched
+        bus would be one of them, since it inherits the environment of what started it."""
+        mark = f"HOME={self.home.name}".encode()
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/comm") as f:
+                    name = f.read().strip()
+                if name not in ("dbus-daemon", "dbus-launch"):
+                    continue
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if mark in f.read().split(b"\0"):
+                        found.append((pid, name))
+            except OSError:
+                pass
+        return found
+
+    def test_a_later_start_finds_the_one_window_and_leaves(self):
+        cases = {"unset": None, "pointing nowhere": f"unix:path={self.home.name}/no-bus"}
+        for case, address in cases.items():
+            with self.subTest(case):
+                first = self.start_reader(address)
+                wait_for("the reader's window", lambda: reader_window("Normal"))
+                for _ in range(3):
+                    self.assertEqual(self.start_reader(address).wait(timeout=10), 0)
+                self.assertEqual(len(self.windows()), 1)
+                self.assertIsNone(first.poll())
+                self.screenshot(f"reader-without-bus-{case.replace(' ', '-')}")
+                self.close_window(int(self.windows()[0]))
+                self.assertEqual(first.wait(timeout=10), 0)
+                wait_for("the window gone", lambda: not self.windows())
+                left = self.bus_daemons_of_ours()
+                for pid, _ in left:
+                    os.kill(int(pid), signal.SIGTERM)
+                self.assertEqual(left, [])
+
+
+if __name__ == "__main__":
+    unittest.main()

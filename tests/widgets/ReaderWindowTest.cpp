@@ -1,0 +1,220 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#include "platform/qvwin/ReaderWindow.h"
+
+#include "support/TinyModule.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <cstdlib>
+#include <memory>
+
+using qvwin::ReaderWindow;
+
+class ReaderWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    QString m_settings;
+
+    std::unique_ptr<ReaderWindow> openReader()
+    {
+        auto window = std::make_unique<ReaderWindow>(m_settings);
+        window->show();
+        return window;
+    }
+
+    static QTextBrowser *text(ReaderWindow &window)
+    {
+        return window.findChild<QTextBrowser *>(QStringLiteral("text"));
+    }
+
+    static QString plainText(ReaderWindow &window) { return text(window)->toPlainText(); }
+
+private slots:
+    void init()
+    {
+        // A home of its own: no modules of the user's but those a test makes, no settings.
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+        ::setenv("HOME", m_home->path().toLocal8Bit().constData(), 1);
+        ::unsetenv("SWORD_PATH");
+        m_settings = m_home->filePath(QStringLiteral("reader.ini"));
+    }
+
+    void showsTheWholePassageFromItsTop_data()
+    {
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("range") << "Genesis 1-4"
+                               << "Genesis 1\n1 In the beginning God created the heaven and the earth."
+                               << "then began men to call upon the name of the LORD.";
+        QTest::newRow("one chapter") << "Psalms 119"
+                                     << "Psalms 119\n1 Blessed are the undefiled in the way"
+                                     << "176 I have gone astray like a lost sheep; seek thy servant; "
+                                        "for I do not forget thy commandments.";
+        QTest::newRow("books of one chapter") << "2 John, 3 John, Jude"
+                                              << "2 John\n1 The elder unto the elect lady"
+                                              << "25 To the only wise God our Saviour, be glory and "
+                                                 "majesty, dominion and power, both now and ever. Amen.";
+        QTest::newRow("whole book") << "Haggai"
+                                    << "Haggai 1\n1 In the second year of Darius the king"
+                                    << "for I have chosen thee, saith the LORD of hosts.";
+        QTest::newRow("name with blanks") << "Song of Songs 5-8"
+                                          << "Song of Songs 5\n1 I am come into my garden"
+                                          << "upon the mountains of spices.";
+    }
+
+    void showsTheWholePassageFromItsTop()
+    {
+        QFETCH(QString, reading);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        auto window = openReader();
+        // Another reading first, read down to its end: the next one replaces it, from its top.
+        window->showReading(QStringLiteral("Exodus 1-4"));
+        QScrollBar *bar = text(*window)->verticalScrollBar();
+        bar->setValue(bar->maximum());
+
+        window->showReading(reading);
+
+        QCOMPARE(window->windowTitle(), reading + QStringLiteral(" (KJV)"));
+        const QString shown = plainText(*window).trimmed();
+        QVERIFY2(shown.startsWith(first), qPrintable(shown.left(200)));
+        QVERIFY2(shown.endsWith(last), qPrintable(shown.right(200)));
+        QVERIFY(!shown.contains(QStringLiteral("Exodus")));
+        QCOMPARE(bar->value(), 0);
+    }
+
+    void saysSoForWhatIsNoPassage_data()
+    {
+        QTest::addColumn<QString>("reading");
+        // The library itself would show Exodus 1 for it.
+        QTest::newRow("past the book's end") << "Genesis 51";
+        QTest::newRow("leap day") << "Leap Year";
+        QTest::newRow("unknown book") << "Hezekiah 1-2";
+        QTest::newRow("empty") << "";
+    }
+
+    void saysSoForWhatIsNoPassage()
+    {
+        QFETCH(QString, reading);
+        auto window = openReader();
+        window->showReading(QStringLiteral("Genesis 1-4"));
+        window->showReading(reading);
+        QCOMPARE(plainText(*window), QStringLiteral("No passage called \"%1\".").arg(reading));
+        QCOMPARE(window->windowTitle(), QGuiApplication::applicationDisplayName());
+    }
+
+    void namesThePackageWhenNoModuleIsInstalled()
+    {
+        QVERIFY(QDir().mkpath(m_home->filePath(QStringLiteral("library/mods.d"))));
+        ::setenv("SWORD_PATH", m_home->filePath(QStringLiteral("library")).toLocal8Bit().constData(), 1);
+        auto window = openReader();
+        window->showReading(QStringLiteral("Genesis 1-4"));
+        QVERIFY2(plainText(*window).contains(QStringLiteral("sword-text-kjv")), qPrintable(plainText(*window)));
+        QCOMPARE(plainText(*window), qvwin::noModuleText());
+        // It keeps serving: a module installed meanwhile is found by the next reading.
+        ::unsetenv("SWORD_PATH");
+        window->showReading(QStringLiteral("Genesis 1-4"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Genesis 1-4 (KJV)"));
+    }
+
+    void showsTheNoteAboveTheText()
+    {
+        auto window = openReader();
+        auto *note = window->findChild<QLabel *>(QStringLiteral("note"));
+        window->showReading(QStringLiteral("Jude"), QStringLiteral("Shown here because no other reader runs."));
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("Shown here because no other reader runs."));
+        window->showReading(QStringLiteral("Jude"));
+        QVERIFY(!note->isVisible());
+    }
+
+    void keepsTheTranslationOverARestart()
+    {
+        QVERIFY(makeTinyModule(m_home->path(), QStringLiteral("Tiny"), QStringLiteral("TINY"),
+                               {{"Gen 1:1", "In the start."}}));
+        {
+            auto window = openReader();
+            window->showReading(QStringLiteral("Genesis 1"));
+            QCOMPARE(window->windowTitle(), QStringLiteral("Genesis 1 (KJV)"));
+            auto *translation = window->findChild<QComboBox *>(QStringLiteral("translation"));
+            QCOMPARE(translation->count(), 2);
+            translation->setCurrentIndex(translation->findData(QStringLiteral("Tiny")));
+            // The reading on show is read again in the translation chosen.
+            QCOMPARE(window->windowTitle(), QStringLiteral("Genesis 1 (TINY)"));
+            QCOMPARE(plainText(*window), QStringLiteral("Genesis 1\n1 In the start."));
+        }
+        auto window = openReader();
+        window->showReading(QStringLiteral("Genesis 1"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Genesis 1 (TINY)"));
+    }
+
+    void keepsTheTextSizeAndTheRedWordsOverARestart()
+    {
+        int size = 0;
+        {
+            auto window = openReader();
+            // Shortcuts answer only in the active window.
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            size = text(*window)->font().pointSize();
+            QTest::keyClick(window.get(), Qt::Key_Plus, Qt::ControlModifier);
+            QTest::keyClick(window.get(), Qt::Key_Plus, Qt::ControlModifier);
+            QTest::keyClick(window.get(), Qt::Key_Minus, Qt::ControlModifier);
+            QCOMPARE(text(*window)->font().pointSize(), size + 1);
+            auto *red = window->findChild<QCheckBox *>(QStringLiteral("wordsOfChristInRed"));
+            QVERIFY(red->isChecked());
+            red->setChecked(false);
+        }
+        auto window = openReader();
+        QCOMPARE(text(*window)->font().pointSize(), size + 1);
+        QVERIFY(!window->findChild<QCheckBox *>(QStringLiteral("wordsOfChristInRed"))->isChecked());
+    }
+
+    void letsTheTextBeSelectedAndCopied()
+    {
+        auto window = openReader();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->showReading(QStringLiteral("Jude"));
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(text(*window), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(text(*window), Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QGuiApplication::clipboard()->text();
+        QVERIFY2(copied.startsWith(QStringLiteral("Jude\n1 Jude, the servant of Jesus Christ")),
+                 qPrintable(copied.left(100)));
+        QCOMPARE(copied, plainText(*window));
+    }
+
+    void scrollsWithPageAndHomeEndKeys()
+    {
+        auto window = openReader();
+        window->showReading(QStringLiteral("Psalms 119"));
+        QTextBrowser *view = text(*window);
+        QScrollBar *bar = view->verticalScrollBar();
+        QVERIFY(bar->maximum() > bar->pageStep());
+        QTest::keyClick(view, Qt::Key_PageDown);
+        QCOMPARE(bar->value(), bar->pageStep());
+        QTest::keyClick(view, Qt::Key_End);
+        QCOMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(view, Qt::Key_PageUp);
+        QCOMPARE(bar->value(), bar->maximum() - bar->pageStep());
+        QTest::keyClick(view, Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
+    }
+};
+
+QTEST_MAIN(ReaderWindowTest)
+#include "ReaderWindowTest.moc"
