@@ -23,12 +23,6 @@ QDBusMessage remoteCall(const QString &method)
     return call;
 }
 
-std::string referencesFor(const Reading &reading, bool list)
-{
-    const std::optional<XiphosReferences> references = xiphosReferences(reading.spans);
-    return list ? references->verseList : references->firstChapter;
-}
-
 } // namespace
 
 XiphosBridge::XiphosBridge(QDBusConnection bus, QString program, Fallback &reader,
@@ -125,7 +119,9 @@ void XiphosBridge::startXiphos()
                              QStringLiteral("Xiphos is not installed: install the package xiphos"));
         return;
     }
-    if (!m_start(m_program, {QString::fromStdString(referencesFor(reading, true))})) {
+    // Started with the verse list, Xiphos fills it and shows the first verse.
+    const QString list = QString::fromStdString(xiphosReferences(reading.spans)->verseList);
+    if (!m_start(m_program, {list})) {
         m_state = State::Unknown;
         m_latest.reset();
         m_reader.showReading(reading.text, QStringLiteral("Xiphos could not be started"));
@@ -141,10 +137,11 @@ void XiphosBridge::deliver(const Reading &reading)
 {
     // The verse list first: a range fills it and leaves the text pane; then the first chapter,
     // which moves the text pane and leaves the list.
+    const XiphosReferences references = *xiphosReferences(reading.spans);
     QDBusMessage list = remoteCall(QStringLiteral("setCurrentReference"));
-    list << QString::fromStdString(referencesFor(reading, true));
+    list << QString::fromStdString(references.verseList);
     QDBusMessage chapter = remoteCall(QStringLiteral("setCurrentReference"));
-    chapter << QString::fromStdString(referencesFor(reading, false));
+    chapter << QString::fromStdString(references.firstChapter);
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(list));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
                      [this, chapter, reading](QDBusPendingCallWatcher *call) {
