@@ -68,10 +68,11 @@ void XiphosBridge::ask(std::chrono::milliseconds timeout)
         m_state = State::Asking;
     auto *watcher = new QDBusPendingCallWatcher(
         m_bus.asyncCall(remoteCall(QStringLiteral("getCurrentReference")),
-                        static_cast<int>(timeout.count())));
+                        static_cast<int>(timeout.count())),
+        &m_calls);
     // One question at a time: the poll does not ask again until this one is answered.
     m_poll.stop();
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_calls,
                      [this](QDBusPendingCallWatcher *call) {
                          const QDBusPendingReply<QString> reply = *call;
                          call->deleteLater();
@@ -142,8 +143,8 @@ void XiphosBridge::deliver(const Reading &reading)
     list << QString::fromStdString(references.verseList);
     QDBusMessage chapter = remoteCall(QStringLiteral("setCurrentReference"));
     chapter << QString::fromStdString(references.firstChapter);
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(list));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(list), &m_calls);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_calls,
                      [this, chapter, reading](QDBusPendingCallWatcher *call) {
                          call->deleteLater();
                          const QString error = call->isError() ? call->error().name() : QString();

@@ -61,6 +61,7 @@ private:
     QElapsedTimer m_waiting;
     QTimer m_poll;
     QDBusServiceWatcher m_watcher;
+    QObject m_calls;  // the calls under way; they end with the bridge
 };
 
 } // namespace bridges
