@@ -5,11 +5,13 @@
 #include "platform/vcl/FontSubstitution.h"
 #include "platform/vcl/TBitBtn.h"
 #include "platform/vcl/TLabel.h"
+#include "resources/Pictures.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
@@ -39,8 +41,9 @@ void TForm::setFormStyle(TFormStyle style)
 void TForm::applyStoredLayout()
 {
     applyLayoutFonts(this);
-    for (TLabel *label : findChildren<TLabel *>())
-        label->autoSize();
+    const QString icon = property("icon").toString();
+    if (!icon.isEmpty())
+        setWindowIcon(QIcon(resources::storedPicture(icon)));
     if (property("borderStyle").toString() == QLatin1String("bsDialog")) {
         // A dialog frame: fixed size, a title bar with the system menu and close box only.
         m_dialogFrame = true;
@@ -131,6 +134,19 @@ void TForm::hideEvent(QHideEvent *event)
     if (m_modalLoop)
         m_modalLoop->quit();
     QWidget::hideEvent(event);
+}
+
+void TForm::showEvent(QShowEvent *event)
+{
+    // Sizing a label measures its text, and the program's first measurement sets up the whole
+    // font database. A window built hidden at start-up pays for that when it is first shown, and
+    // the event comes before the window is mapped, so its first frame has the labels' sizes.
+    if (!m_labelsSized) {
+        m_labelsSized = true;
+        for (TLabel *label : findChildren<TLabel *>())
+            label->autoSize();
+    }
+    QWidget::showEvent(event);
 }
 
 void TForm::keyPressEvent(QKeyEvent *event)
