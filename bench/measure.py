@@ -129,6 +129,16 @@ class StandIn:
         self.starts = os.path.join(records, "starts.log")
         self.executes = os.path.join(records, "executes.log")
         self.bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        # The moment the service gets an owner, as the bus announces it: watching the signal
+        # keeps the bus free of the polling a question per look would bring.
+        self.owned_at = None
+        self.bus.signal_subscribe("org.freedesktop.DBus", "org.freedesktop.DBus",
+                                  "NameOwnerChanged", "/org/freedesktop/DBus", STAND_IN_SERVICE,
+                                  Gio.DBusSignalFlags.NONE, self.owner_changed)
+
+    def owner_changed(self, connection, sender, path, interface, signal_name, parameters):
+        if parameters.unpack()[2]:
+            self.owned_at = time.monotonic_ns()
 
     @staticmethod
     def size(path):
@@ -160,20 +170,26 @@ def press(display, origin, stand_in, cold):
     """One click on the verse button; returns the moments after it in ms, or None: started,
     ready (cold only) and received."""
     starts, executes = stand_in.size(stand_in.starts), stand_in.size(stand_in.executes)
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+    stand_in.owned_at = None
     xwindows.click(display, origin[0] + VERSE_BUTTON[0], origin[1] + VERSE_BUTTON[1])
     begin = time.monotonic_ns()
     moments = {}
     end = begin + 10 * 10**9
     while "received" not in moments and time.monotonic_ns() < end:
+        context.iteration(False)
         now = time.monotonic_ns()
         if "started" not in moments and stand_in.size(stand_in.starts) > starts:
             moments["started"] = now
-        if cold and "ready" not in moments and stand_in.running():
-            moments["ready"] = now
         if stand_in.size(stand_in.executes) > executes:
             moments["received"] = now
+        time.sleep(0.0001)
     if "received" not in moments:
         return None
+    if cold and stand_in.owned_at is not None:
+        moments["ready"] = stand_in.owned_at
     return {key: (value - begin) / 1e6 for key, value in moments.items()}
 
 
@@ -229,6 +245,9 @@ def main():
             sys.exit(f"{program} is missing: build the release preset first")
     display = xwindows.open_display()
 
+    # One start each that is not counted: it fills the font caches and the page cache.
+    one_start(display, pelarin, "Pelarin")
+    one_start(display, bare, "Bare window")
     starts = {"pelarin": [], "bare": []}
     for run in range(runs):
         starts["pelarin"].append(one_start(display, pelarin, "Pelarin"))

@@ -21,6 +21,21 @@ fi
 # Start-up as a user without a screen reader sees it: the desktop session turns Qt's
 # accessibility on for the end-to-end tests.
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+# Font caches of the run's own, in front of the system's. A program run under a fake clock
+# (libfaketime fakes file times too) finds the system's caches stale and rewrites them, and so
+# does the next ordinary program after it, rescanning every font folder on its first text:
+# hundreds of milliseconds that would land in the first drawing at random.
+fonts=$(mktemp -d)
+trap 'rm -rf "$fonts"' EXIT
+cat >"$fonts/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <cachedir>$fonts/cache</cachedir>
+  <include>/etc/fonts/fonts.conf</include>
+</fontconfig>
+EOF
+export FONTCONFIG_FILE="$fonts/fonts.conf"
 
 /usr/bin/python3 "$here/measure.py" "$build" "$starts" "$presses"
 
