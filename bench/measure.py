@@ -89,7 +89,7 @@ def idle_wakeups(pid):
     return (context_switches(pid) - before) / IDLE_SECONDS
 
 
-def close(display, process, title, home):
+def close(process, title, home):
     subprocess.run(["wmctrl", "-F", "-c", title], check=False)
     try:
         process.wait(timeout=10)
@@ -117,7 +117,7 @@ def one_start(display, program, title, wakeups=False):
     settle(process.pid)
     rss = proc_status(process.pid, "VmHWM")
     rate = idle_wakeups(process.pid) if wakeups else None
-    close(display, process, title, home)
+    close(process, title, home)
     return (mapped - begin) / 1e6, (painted - begin) / 1e6, rss, rate
 
 
@@ -224,7 +224,7 @@ def press_latency(display, program, presses):
     rate = idle_wakeups(process.pid)
     rss_after = proc_status(process.pid, "VmRSS")
     stand_in.stop()
-    close(display, process, "Pelarin", home)
+    close(process, "Pelarin", home)
     return results, rate, rss_after - rss_before
 
 
