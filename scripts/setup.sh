@@ -10,7 +10,9 @@ what=${1:-run}
 
 # Building and running: the compiler, Qt 6, and the font that the windows use.
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-          qt6-qpa-plugins fonts-liberation2 fonts-dejavu-core dbus)
+          qt6-qpa-plugins fonts-liberation2 fonts-dejavu-core dbus
+          libxcb1-dev)                              # the frame request and the display probe
+packages+=(sword-text-kjv)                        # the King James text of the Bible reader
 
 if [ "$what" = test ]; then
     packages+=(
@@ -21,6 +23,9 @@ if [ "$what" = test ]; then
         e2fsprogs                                 # chattr: folders even root cannot write
         imagemagick                               # screenshots
         clang libclang-rt-14-dev                  # the fuzz targets (libFuzzer)
+        dpkg-dev file lintian                     # the Debian package: built and checked
+        desktop-file-utils appstream reuse        # the menu entry, metadata and licences checked
+        locales                                   # dates with month names and CJK text
     )
 fi
 
@@ -29,10 +34,19 @@ for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
         || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+fi
+
+if [ "$what" = test ]; then
+    # The locales whose date formats the widget tests show.
+    for locale in nb_NO en_PH ja_JP; do
+        locale -a | grep -qx "$locale.utf8" \
+            || "${sudo[@]}" localedef -i "$locale" -c -f UTF-8 "$locale.UTF-8"
+    done
+fi

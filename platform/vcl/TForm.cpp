@@ -5,8 +5,11 @@
 #include "platform/vcl/FontSubstitution.h"
 #include "platform/vcl/TBitBtn.h"
 #include "platform/vcl/TLabel.h"
+#include "platform/vcl/WindowFrame.h"
 #include "resources/Pictures.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -18,10 +21,44 @@
 #include <QWindow>
 
 namespace platform {
+namespace {
+
+TForm *theMainForm = nullptr;
+
+// A plain top-level widget reads as a "filler" to screen readers; a form is a frame when it is
+// the main window and a dialog otherwise, named by its caption as Qt names its windows.
+QAccessibleInterface *formAccessible(const QString &, QObject *object)
+{
+    auto *form = qobject_cast<TForm *>(object);
+    if (!form || !form->isWindow())
+        return nullptr;
+    return new QAccessibleWidget(form, form == TForm::mainForm() ? QAccessible::Window
+                                                                 : QAccessible::Dialog);
+}
+
+} // namespace
 
 TForm::TForm(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(formAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    if (!theMainForm)
+        theMainForm = this;
+}
+
+TForm::~TForm()
+{
+    if (theMainForm == this)
+        theMainForm = nullptr;
+}
+
+TForm *TForm::mainForm()
+{
+    return theMainForm;
 }
 
 void TForm::setFormStyle(TFormStyle style)
@@ -34,8 +71,12 @@ void TForm::setFormStyle(TFormStyle style)
     // QWidget::setWindowFlags would hide and re-create the window. The X11 platform switches the
     // window manager's "above" state of a mapped window in place when the QWindow's flags change.
     overrideWindowFlags(flags);
-    if (QWindow *window = windowHandle())
+    if (QWindow *window = windowHandle()) {
         window->setFlags(flags);
+        // Qt has written its own frame request again.
+        if (m_dialogFrame)
+            requestDialogFrame(window);
+    }
 }
 
 void TForm::applyStoredLayout()
@@ -79,10 +120,26 @@ void TForm::placeOnFirstShow()
     m_position = poDesigned;
 }
 
+void TForm::stayAboveHost()
+{
+    TForm *host = mainForm();
+    if (!host || host == this || !host->isVisible())
+        return;
+    // WM_TRANSIENT_FOR: the window manager stacks the form above its host, in the host's layer,
+    // so that a host kept on top cannot hide it. Qt writes it for dialog windows only; the form
+    // is hidden here, so changing its type shows nothing.
+    const Qt::WindowFlags flags = (windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog;
+    if (windowFlags() != flags)
+        setWindowFlags(flags);
+    winId();
+    windowHandle()->setTransientParent(host->windowHandle());
+}
+
 int TForm::showModal()
 {
     placeOnFirstShow();
     m_modalResult = mrNone;
+    stayAboveHost();
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();
@@ -146,6 +203,10 @@ void TForm::showEvent(QShowEvent *event)
         for (TLabel *label : findChildren<TLabel *>())
             label->autoSize();
     }
+    // The native window exists now and is not mapped yet: the window manager reads the frame
+    // request when it maps it.
+    if (m_dialogFrame)
+        requestDialogFrame(windowHandle());
     QWidget::showEvent(event);
 }
 

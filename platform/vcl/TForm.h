@@ -29,6 +29,7 @@ class TForm : public QWidget {
 
 public:
     explicit TForm(QWidget *parent = nullptr);
+    ~TForm() override;
 
     // The outer top-left corner of the window on the screen, frame included.
     int left() const { return pos().x(); }
@@ -50,6 +51,11 @@ public:
 
     TPosition position() const { return m_position; }
 
+    // The application's main window: the first form created, for as long as it lives. Screen
+    // readers meet it as a frame, every other form as a dialog; a form shown modally stays
+    // above it.
+    static TForm *mainForm();
+
 protected:
     void applyStoredLayout();
     void changeEvent(QEvent *event) override;
@@ -60,6 +66,8 @@ protected:
 
 private:
     void placeOnFirstShow();
+    // Keeps a modal form above the window it was opened from, whatever that window's stacking.
+    void stayAboveHost();
 
     TFormStyle m_formStyle = fsNormal;
     TPosition m_position = poDesigned;

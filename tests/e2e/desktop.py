@@ -57,6 +57,17 @@ def outer_position(window):
     return (x - left, y - top)
 
 
+def motif_hints(window):
+    """(flags, functions, decorations) of the frame that the window asks for, or None."""
+    m = re.search(r"= (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+)", xprop(window, "_MOTIF_WM_HINTS"))
+    return tuple(int(v, 16) for v in m.groups()) if m else None
+
+
+def transient_for(window):
+    m = re.search(r"window id # (0x[0-9a-f]+)", xprop(window, "WM_TRANSIENT_FOR"))
+    return int(m.group(1), 16) if m else None
+
+
 def net_wm_state(window):
     return xprop(window, "_NET_WM_STATE")
 
