@@ -22,7 +22,6 @@ if [ "$what" = test ]; then
         dbus-x11 at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0  # what a screen reader sees
         faketime                                  # a fixed "today"
         e2fsprogs                                 # chattr: folders even root cannot write
-        time                                      # peak memory in the start-up benchmark
         imagemagick                               # screenshots
         clang libclang-rt-14-dev                  # the fuzz targets (libFuzzer)
         dpkg-dev file lintian                     # the Debian package: built and checked
