@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 
 // The entry point: the application title, the windows in their order of creation, the message
-// loop, and their destruction in reverse order. Takes no command line.
+// loop, and their destruction in reverse order. The command line holds only --help, --version
+// and the toolkit's own options.
 
+#include "app/CommandLineOptions.h"
 #include "platform/dates/Clock.h"
 #include "platform/dates/ShortDate.h"
 #include "platform/dde/DBusDdeTransport.h"
@@ -18,11 +20,20 @@
 #include <QApplication>
 #include <QDBusConnection>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char *argv[])
 {
-    platform::preferWindowSystemThatCanPlaceWindows();
+    // Answered before the toolkit starts, so that they need no display.
+    if (const std::optional<int> exitCode = app::answerCommandLine(argc, argv, stdout, stderr))
+        return *exitCode;
+    // The desktop entry of the running program, so that docks and Wayland match the window to it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(PELARIN_APP_ID));
+    if (!platform::preferWindowSystemThatCanPlaceWindows()) {
+        std::fputs("pelarin: cannot connect to the display\n", stderr);
+        return 1;
+    }
     QApplication application(argc, argv);
     platform::keepWindowSystemChoiceToOurselves();
     // Ending the session or the process ends the program as closing its window does, so that

@@ -74,7 +74,7 @@ def press(bus, qvwin, env, reading):
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build/release"
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
-    qvwin = os.path.join(build, "share", "pelarin", "drives", "c", "qvwin", "qvwin")
+    qvwin = os.path.join(build, "libexec", "pelarin", "drives", "c", "qvwin", "qvwin")
     home = tempfile.TemporaryDirectory()
     # As on a user's desktop: no records, and no accessibility unless a screen reader asks.
     env = {k: v for k, v in os.environ.items()

@@ -7,6 +7,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh run
-cmake --preset release -DPELARIN_BUILD_TESTS=OFF >/dev/null
+cmake --preset release -DPELARIN_BUILD_TESTS=OFF -DPELARIN_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build --preset release -j"$(nproc)"
-exec build/release/bin/pelarin
+exec build/release/bin/pelarin "$@"

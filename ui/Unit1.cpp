@@ -38,6 +38,7 @@ TForm1::TForm1(TForm1Services services, QWidget *parent)
     : platform::TForm(parent)
     , DdeClientConv(*services.transport, *services.launcher)
     , m_services(std::move(services))
+    , m_dateCaption(m_services.shortDate)
 {
     // Code that runs while the window is being built reaches it through Form1.
     Form1 = this;
@@ -55,6 +56,17 @@ TForm1::TForm1(TForm1Services services, QWidget *parent)
     connectHandler(CheckBox, &QCheckBox::toggled, this, &TForm1::CheckBoxClick);
 
     platform::TApplication::guarded([this] { FormCreate(this); });
+
+    m_midnight.setParent(this);
+    m_midnight.setObjectName(QStringLiteral("midnightTimer"));
+    m_midnight.setSingleShot(true);
+    // A coarse timer may be late by a twentieth of its interval: an hour on a long one.
+    m_midnight.setTimerType(Qt::PreciseTimer);
+    connect(&m_midnight, &QTimer::timeout, this, [this] {
+        platform::TApplication::guarded([this] { dayChanged(); });
+        aimAtMidnight();
+    });
+    aimAtMidnight();
 }
 
 TForm1::~TForm1()
@@ -79,7 +91,7 @@ void TForm1::FormCreate(QObject *)
 
     Form1->setFormStyle(styleFromCheckBox());
 
-    SelectedDate = schedule::selectedDateFromToday(m_services.clock->today());
+    SelectedDate = schedule::selectedDateFromToday(takeToday());
     refreshCaptions();
 }
 
@@ -124,15 +136,35 @@ void TForm1::DownButton1Click(QObject *)
 
 void TForm1::DateButton1Click(QObject *)
 {
-    const platform::TDateTime today = m_services.clock->today();
+    const platform::TDateTime today = takeToday();
     DateButton1->setText(dateCaption(today));
     SelectedDate = schedule::selectedDateFromToday(today);
     VerseButton1->setText(readingCaption());
 }
 
+platform::TDateTime TForm1::takeToday()
+{
+    m_today = m_services.clock->today();
+    return m_today;
+}
+
+void TForm1::aimAtMidnight()
+{
+    m_midnight.start(m_services.clock->untilTomorrow());
+}
+
+void TForm1::dayChanged()
+{
+    const platform::TDateTime endedDay = m_today;
+    if (takeToday() == endedDay)
+        return;  // the day has not turned yet: the timer is aimed anew
+    if (SelectedDate == schedule::selectedDateFromToday(endedDay))
+        DateButton1Click(this);
+}
+
 QString TForm1::dateCaption(platform::TDateTime date) const
 {
-    return QString::fromStdString(platform::formatShortDate(date, m_services.shortDate));
+    return m_dateCaption.text(date, DateButton1->fontMetrics(), DateButton1->faceRect().width());
 }
 
 std::string_view TForm1::selectedReading()

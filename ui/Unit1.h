@@ -12,7 +12,10 @@
 #include "schedule/DayIndex.h"
 #include "schedule/Readings.h"
 #include "settings/SettingsSteps.h"
+#include "ui/DateCaption.h"
 #include "ui_Form1.h"
+
+#include <QTimer>
 
 #include <cstdint>
 #include <memory>
@@ -71,8 +74,17 @@ private:
     QString readingCaption();
     // The date on DateButton1, then the reading of that date on VerseButton1.
     void refreshCaptions();
+    // Today from the clock, remembered as the day the window last took for today.
+    platform::TDateTime takeToday();
+    // At the next local midnight: a window that shows the day that has ended moves on to the
+    // new one, as the date button would; a date the user stepped to stays.
+    void aimAtMidnight();
+    void dayChanged();
 
     TForm1Services m_services;
+    DateCaption m_dateCaption;
+    platform::TDateTime m_today = 0;
+    QTimer m_midnight;
 };
 
 // The one main window, and the state that its handlers share.

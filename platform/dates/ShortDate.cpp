@@ -4,8 +4,10 @@
 
 #include "platform/text/Ascii.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <vector>
 #include <langinfo.h>
 #include <locale.h>
 
@@ -29,6 +31,44 @@ std::size_t runLength(std::string_view text, std::size_t pos, char c)
     return end - pos;
 }
 
+// One piece of a format: a field with its letter and count (1..4), the separator "/", or text
+// that stands for itself.
+struct Token {
+    enum Kind { Text, Separator, Day, Month, Year } kind = Text;
+    int letters = 0;         // [1, 4] for a field
+    std::string_view text;   // for Text
+    bool isField() const { return kind == Day || kind == Month || kind == Year; }
+    bool isWeekday() const { return kind == Day && letters >= 3; }
+};
+
+std::vector<Token> tokenize(std::string_view format)
+{
+    std::vector<Token> tokens;
+    std::size_t pos = 0;
+    while (pos < format.size()) {
+        const char c = format[pos];
+        const char l = asciiLower(c);
+        if (c == '\'' || c == '"') {
+            const std::size_t close = format.find(c, pos + 1);
+            const std::size_t end = close == std::string_view::npos ? format.size() : close;
+            tokens.push_back({Token::Text, 0, format.substr(pos + 1, end - pos - 1)});
+            pos = end == format.size() ? end : end + 1;
+        } else if (c == '/') {
+            tokens.push_back({Token::Separator, 0, {}});
+            ++pos;
+        } else if (l == 'd' || l == 'm' || l == 'y') {
+            const std::size_t n = std::min<std::size_t>(runLength(format, pos, l), 4);
+            const Token::Kind kind = l == 'd' ? Token::Day : l == 'm' ? Token::Month : Token::Year;
+            tokens.push_back({kind, static_cast<int>(n), {}});
+            pos += n;
+        } else {
+            tokens.push_back({Token::Text, 0, format.substr(pos, 1)});
+            ++pos;
+        }
+    }
+    return tokens;
+}
+
 } // namespace
 
 std::string formatShortDate(TDateTime serial, const ShortDateSettings &settings)
@@ -37,53 +77,92 @@ std::string formatShortDate(TDateTime serial, const ShortDateSettings &settings)
     if (date.year == 0)
         return {};
     const int weekday = weekdayOfSerial(serialFromCivil(date.year, date.month, date.day));
-    const std::string_view format = settings.shortDate;
     std::string out;
-    std::size_t pos = 0;
-    while (pos < format.size()) {
-        const char c = format[pos];
-        const char l = asciiLower(c);
-        if (c == '\'' || c == '"') {
-            const std::size_t close = format.find(c, pos + 1);
-            const std::size_t end = close == std::string_view::npos ? format.size() : close;
-            out.append(format.substr(pos + 1, end - pos - 1));
-            pos = end == format.size() ? end : end + 1;
-        } else if (c == '/') {
+    for (const Token &token : tokenize(settings.shortDate)) {
+        switch (token.kind) {
+        case Token::Text:
+            out.append(token.text);
+            break;
+        case Token::Separator:
             out += settings.separator;
-            ++pos;
-        } else if (l == 'd') {
-            const std::size_t n = runLength(format, pos, 'd');
-            if (n == 1)
+            break;
+        case Token::Day:
+            if (token.letters == 1)
                 out += std::to_string(date.day);
-            else if (n == 2)
+            else if (token.letters == 2)
                 out += zeroPadded(date.day, 2);
-            else if (n == 3)
+            else if (token.letters == 3)
                 out += settings.names.shortDays[weekday];
             else
                 out += settings.names.longDays[weekday];
-            pos += n > 4 ? 4 : n;
-        } else if (l == 'm') {
-            const std::size_t n = runLength(format, pos, 'm');
-            if (n == 1)
+            break;
+        case Token::Month:
+            if (token.letters == 1)
                 out += std::to_string(date.month);
-            else if (n == 2)
+            else if (token.letters == 2)
                 out += zeroPadded(date.month, 2);
-            else if (n == 3)
+            else if (token.letters == 3)
                 out += settings.names.shortMonths[date.month - 1];
             else
                 out += settings.names.longMonths[date.month - 1];
-            pos += n > 4 ? 4 : n;
-        } else if (l == 'y') {
-            const std::size_t n = runLength(format, pos, 'y');
+            break;
+        case Token::Year:
             // One or two letters give the year in the century, three or more the whole year.
-            out += n <= 2 ? zeroPadded(date.year % 100, 2) : zeroPadded(date.year, 4);
-            pos += n > 4 ? 4 : n;
-        } else {
-            out += c;
-            ++pos;
+            out += token.letters <= 2 ? zeroPadded(date.year % 100, 2) : zeroPadded(date.year, 4);
+            break;
         }
     }
     return out;
+}
+
+ShortDateSettings numericShortDate(const ShortDateSettings &settings)
+{
+    const std::vector<Token> tokens = tokenize(settings.shortDate);
+    std::vector<Token> fields;
+    for (const Token &token : tokens) {
+        if (token.isField() && !token.isWeekday())
+            fields.push_back(token);
+    }
+    if (fields.empty())
+        return settings;
+
+    // The separator the format has, else the first date punctuation between its numeric fields.
+    std::string separator;
+    bool between = false;
+    int fieldsSeen = 0;
+    for (const Token &token : tokens) {
+        if (token.kind == Token::Separator) {
+            separator = settings.separator;
+            break;
+        }
+        if (token.isField() && !token.isWeekday())
+            ++fieldsSeen;
+        between = fieldsSeen > 0 && fieldsSeen < static_cast<int>(fields.size());
+        if (between && token.kind == Token::Text && separator.empty()) {
+            const std::size_t at = token.text.find_first_of(".-/");
+            if (at != std::string_view::npos)
+                separator = token.text.substr(at, 1);
+        }
+    }
+    if (separator.empty())
+        separator = "/";
+
+    const bool paddedDay = std::any_of(fields.begin(), fields.end(), [](const Token &field) {
+        return field.kind == Token::Day && field.letters == 2;
+    });
+    ShortDateSettings numeric = settings;
+    numeric.shortDate.clear();
+    for (const Token &field : fields) {
+        if (!numeric.shortDate.empty())
+            numeric.shortDate += '/';
+        const char letter = field.kind == Token::Day ? 'd' : field.kind == Token::Month ? 'm' : 'y';
+        const int letters = field.kind == Token::Month && field.letters >= 3
+            ? (paddedDay ? 2 : 1)
+            : field.letters;
+        numeric.shortDate.append(static_cast<std::size_t>(letters), letter);
+    }
+    numeric.separator = separator;
+    return numeric;
 }
 
 bool translatePosixDateFormat(std::string_view posixFormat, ShortDateSettings &out)
@@ -161,8 +240,13 @@ bool translatePosixDateFormat(std::string_view posixFormat, ShortDateSettings &o
 
 ShortDateSettings userShortDateSettings()
 {
+    return shortDateSettingsOf("");
+}
+
+ShortDateSettings shortDateSettingsOf(const char *locale)
+{
     ShortDateSettings settings;
-    locale_t loc = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
+    locale_t loc = newlocale(LC_TIME_MASK, locale, static_cast<locale_t>(0));
     if (loc == static_cast<locale_t>(0))
         return settings;
     const char *localeName = nl_langinfo_l(_NL_LOCALE_NAME(LC_TIME), loc);

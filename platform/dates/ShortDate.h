@@ -35,6 +35,13 @@ struct ShortDateSettings {
 // Formats a serial by the settings. A serial that is no date (see splitSerial) gives "".
 std::string formatShortDate(TDateTime serial, const ShortDateSettings &settings);
 
+// The same order of fields with numbers in place of names, for where the named date is too
+// wide: month names become month numbers (two digits when the day has two), weekdays and other
+// text are left out, and the fields are joined by the format's separator, or else by the first
+// ".", "-" or "/" in the text between them, or else by "/". "dd'. 'mmmm' 'yyyy" gives
+// "dd/mm/yyyy" with "."; a format without numeric fields is returned as it is.
+ShortDateSettings numericShortDate(const ShortDateSettings &settings);
+
 // Translates a POSIX date format (nl_langinfo(D_FMT), such as "%d.%m.%Y") into the notation
 // above: "%d.%m.%Y" gives format "dd/mm/yyyy" with separator ".". Returns false, leaving
 // `out` untouched, when the text holds a conversion that has no counterpart or no date field.
@@ -44,5 +51,9 @@ bool translatePosixDateFormat(std::string_view posixFormat, ShortDateSettings &o
 // weekday names. The C and POSIX locales, and a locale whose format cannot be translated,
 // give the defaults ("m/d/yy" with "/"). Reads the process locale; call once at start-up.
 ShortDateSettings userShortDateSettings();
+
+// The same for the locale of that name (such as "nb_NO.UTF-8"); one that is not installed gives
+// the defaults.
+ShortDateSettings shortDateSettingsOf(const char *localeName);
 
 } // namespace platform

@@ -22,6 +22,7 @@ inline constexpr char DdeConversationPathPrefix[] = "/org/pelarin/Dde/conversati
 inline constexpr char DdeErrorTopicRefused[] = "org.pelarin.Dde.Error.TopicRefused";
 inline constexpr char DdeErrorNoConversation[] = "org.pelarin.Dde.Error.NoConversation";
 inline constexpr char DdeErrorNotProcessed[] = "org.pelarin.Dde.Error.NotProcessed";
+inline constexpr char DdeErrorTooManyConversations[] = "org.pelarin.Dde.Error.TooManyConversations";
 
 // DDE names ignore case: ASCII a-z become A-Z, everything else stays as it is.
 QString foldDdeName(const QString &name);

@@ -3,83 +3,42 @@
 #include "DdeServer.h"
 
 #include <QDBusMessage>
-#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVirtualObject>
-#include <QHash>
+#include <QSet>
 
 namespace platform {
 
-// Answers every call under DdeServerPath: Connect on the server, Execute and Terminate on the
-// conversations.
+// Answers every call under DdeServerPath from the server's state, and tells the state when a
+// peer that holds conversations leaves the bus.
 class DdeServer::Object final : public QDBusVirtualObject {
 public:
     explicit Object(QDBusConnection bus)
         : m_bus(bus)
     {
-        m_clientsGone.setConnection(bus);
-        m_clientsGone.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
-        // A client that leaves the bus without Terminate leaves no conversation behind.
-        QObject::connect(&m_clientsGone, &QDBusServiceWatcher::serviceUnregistered, this,
-                         [this](const QString &client) {
-                             m_clientsGone.removeWatchedService(client);
-                             m_conversations.removeIf(
-                                 [&](const auto &entry) { return entry.value().client == client; });
-                         });
+        m_peersGone.setConnection(bus);
+        m_peersGone.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+        QObject::connect(&m_peersGone, &QDBusServiceWatcher::serviceUnregistered, this,
+                         [this](const QString &peer) { forget(peer); });
     }
 
-    struct Topic {
-        ExecuteHandler onExecute;
-        quint32 format;
-    };
-    QHash<QString, Topic> topics;  // by folded name
+    DdeServerState state;
 
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
     {
-        const QString serverPath = QString::fromLatin1(DdeServerPath);
-        if (message.path() == serverPath) {
-            if (message.interface() != QLatin1String(DdeServerInterface)
-                || message.member() != QLatin1String("Connect")
-                || message.signature() != QLatin1String("s"))
-                return false;
-            answerConnect(message, connection);
-            return true;
-        }
-        const QString prefix = QString::fromLatin1(DdeConversationPathPrefix);
-        if (!message.path().startsWith(prefix)
-            || message.interface() != QLatin1String(DdeConversationInterface))
+        const DdeCall call{message.service(), message.path(),      message.interface(),
+                           message.member(),  message.signature(), message.arguments()};
+        const DdeAnswer answer = state.handle(call);
+        if (answer.kind == DdeAnswer::Kind::NotOurs)
             return false;
-
-        bool numeric = false;
-        const quint64 id = QStringView(message.path()).mid(prefix.size()).toULongLong(&numeric);
-        const auto conversation = m_conversations.constFind(id);
-        // Only the client that opened a conversation may use it.
-        if (!numeric || conversation == m_conversations.cend()
-            || conversation->client != message.service()) {
-            reply(message, connection,
-                  message.createErrorReply(QString::fromLatin1(DdeErrorNoConversation),
-                                           QStringLiteral("No such conversation")));
-            return true;
-        }
-
-        if (message.member() == QLatin1String("Execute")
-            && message.signature() == QLatin1String("ayu")) {
-            const Topic &topic = topics[conversation->topic];
-            const QByteArray data = message.arguments().at(0).toByteArray();
-            const quint32 format = message.arguments().at(1).toUInt();
-            const bool processed = topic.onExecute(data, format);
-            reply(message, connection, processed
-                      ? message.createReply()
-                      : message.createErrorReply(QString::fromLatin1(DdeErrorNotProcessed),
-                                                 QStringLiteral("The execute was not processed")));
-            return true;
-        }
-        if (message.member() == QLatin1String("Terminate") && message.signature().isEmpty()) {
-            m_conversations.erase(conversation);
-            reply(message, connection, message.createReply());
-            return true;
-        }
-        return false;
+        watchWhileHolding(call.sender);
+        if (message.isReplyRequired())
+            connection.send(answer.kind == DdeAnswer::Kind::Reply
+                                ? message.createReply(answer.arguments)
+                                : message.createErrorReply(answer.errorName, answer.errorMessage));
+        return true;
     }
 
     QString introspect(const QString &path) const override
@@ -95,40 +54,44 @@ public:
     }
 
 private:
-    struct Conversation {
-        QString client;
-        QString topic;
-    };
-
-    void answerConnect(const QDBusMessage &message, const QDBusConnection &connection)
+    // A peer is watched exactly while it holds a conversation, so that what the server keeps
+    // for peers is bounded by the conversations open.
+    void watchWhileHolding(const QString &peer)
     {
-        const QString topic = foldDdeName(message.arguments().at(0).toString());
-        const auto found = topics.constFind(topic);
-        if (found == topics.cend()) {
-            reply(message, connection, message.createErrorReply(
-                QString::fromLatin1(DdeErrorTopicRefused), QStringLiteral("Topic not served")));
+        const bool holds = state.holdsConversations(peer);
+        if (holds == m_watched.contains(peer))
+            return;
+        if (!holds) {
+            m_watched.remove(peer);
+            m_peersGone.removeWatchedService(peer);
             return;
         }
-        const quint64 id = ++m_lastId;
-        m_conversations.insert(id, {message.service(), topic});
-        m_clientsGone.addWatchedService(message.service());
-        const QDBusObjectPath path(QString::fromLatin1(DdeConversationPathPrefix)
-                                   + QString::number(id));
-        reply(message, connection, message.createReply({QVariant::fromValue(found->format),
-                                                        QVariant::fromValue(path)}));
+        m_watched.insert(peer);
+        m_peersGone.addWatchedService(peer);
+        // A peer that left before the watch was in place is never reported: ask once.
+        QDBusMessage ask = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+        ask << peer;
+        auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(ask), this);
+        QObject::connect(pending, &QDBusPendingCallWatcher::finished, this,
+                         [this, peer](QDBusPendingCallWatcher *finished) {
+                             const QDBusPendingReply<bool> owned = *finished;
+                             if (owned.isValid() && !owned.value())
+                                 forget(peer);
+                             finished->deleteLater();
+                         });
     }
 
-    static void reply(const QDBusMessage &message, const QDBusConnection &connection,
-                      const QDBusMessage &answer)
+    void forget(const QString &peer)
     {
-        if (message.isReplyRequired())
-            connection.send(answer);
+        state.peerLeft(peer);
+        watchWhileHolding(peer);
     }
 
     QDBusConnection m_bus;
-    QDBusServiceWatcher m_clientsGone;
-    QHash<quint64, Conversation> m_conversations;
-    quint64 m_lastId = 0;
+    QDBusServiceWatcher m_peersGone;
+    QSet<QString> m_watched;
 };
 
 DdeServer::DdeServer(QDBusConnection bus, const QString &service)
@@ -148,7 +111,12 @@ DdeServer::~DdeServer()
 
 void DdeServer::addTopic(const QString &topic, ExecuteHandler onExecute, quint32 format)
 {
-    m_object->topics.insert(foldDdeName(topic), {std::move(onExecute), format});
+    m_object->state.addTopic(topic, std::move(onExecute), format);
+}
+
+qsizetype DdeServer::openConversations() const
+{
+    return m_object->state.conversationCount();
 }
 
 DdeServer::StartResult DdeServer::start()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/dde/DdeNames.h"
+#include "platform/dde/DdeServerState.h"
 
 #include <QByteArray>
 #include <QDBusConnection>
@@ -14,12 +15,12 @@
 namespace platform {
 
 // The server side of DDE-style conversations: offers one service and its topics on a bus
-// connection, as docs/dde-over-dbus.md lays down. One server per connection.
+// connection, as docs/dde-over-dbus.md lays down. One server per connection. A peer holds at
+// most DdeMaxConversationsPerPeer conversations; executes longer than DdeMaxExecuteSize are
+// refused before any handler sees them; a peer's conversations end when it leaves the bus.
 class DdeServer {
 public:
-    // Decides about one execute: its data and its format, as received (the format need not be
-    // the conversation's). Returns true when the execute was processed, false to refuse it.
-    using ExecuteHandler = std::function<bool(const QByteArray &data, quint32 format)>;
+    using ExecuteHandler = DdeServerState::ExecuteHandler;
 
     DdeServer(QDBusConnection bus, const QString &service);
     // Stops serving: gives up the name and the object.
@@ -38,6 +39,9 @@ public:
     // client that sees the name owned can connect at once. On NameTaken nothing is held;
     // PathTaken means this connection already serves another object at the server path.
     StartResult start();
+
+    // Conversations open now, of all peers.
+    qsizetype openConversations() const;
 
 private:
     class Object;

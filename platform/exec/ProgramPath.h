@@ -19,8 +19,8 @@ struct DriveLayout {
 };
 
 // The drives of this installation: <folder of the running program>/<the path that the build
-// puts between the program folder and the drives>, i.e. <prefix>/share/pelarin/drives both in
-// the build tree and after installation. The current drive is C: and the working directory is
+// puts between the program folder and the drives>, i.e. <prefix>/libexec/pelarin/drives both
+// in the build tree and after installation. The current drive is C: and the working directory is
 // the process's.
 DriveLayout installedDriveLayout();
 

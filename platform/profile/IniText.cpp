@@ -9,15 +9,33 @@ namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
+// Files that passed through DOS tools may end in Ctrl-Z, the old end-of-file mark; it is
+// taken as a blank, so that "OnTop=1" followed by it still reads 1.
+constexpr char CtrlZ = '\x1A';
+
+bool isLineBlank(char c)
+{
+    return isBlank(c) || c == CtrlZ;
+}
+
 std::string_view trimBlanks(std::string_view s)
 {
     std::size_t b = 0;
     std::size_t e = s.size();
-    while (b < e && isBlank(s[b]))
+    while (b < e && isLineBlank(s[b]))
         ++b;
-    while (e > b && isBlank(s[e - 1]))
+    while (e > b && isLineBlank(s[e - 1]))
         --e;
     return s.substr(b, e - b);
+}
+
+// One pair of the same quote, " or ', around a value is not part of it.
+std::string_view unquote(std::string_view value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
+        && value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
 }
 
 
@@ -77,9 +95,10 @@ enum class LineKind { Other, Section, Key };
 
 struct ParsedLine {
     LineKind kind = LineKind::Other;
-    std::string_view name;    // section or key name, without blanks around it
-    std::size_t valueBegin = 0; // key lines: the value, as offsets into the whole text
-    std::size_t valueEnd = 0;
+    std::string_view name;      // section or key name, without blanks around it
+    bool bare = false;          // a key line without "=": the key has no value yet
+    std::size_t valueBegin = 0; // key lines: the value, as offsets into the whole text; for a
+    std::size_t valueEnd = 0;   // bare key, the empty place right after its name
 };
 
 ParsedLine parseLine(std::string_view text, const Line &line)
@@ -90,7 +109,8 @@ ParsedLine parseLine(std::string_view text, const Line &line)
     if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#')
         return parsed;
     if (trimmed.front() == '[') {
-        const std::size_t close = trimmed.find(']');
+        // The name runs to the last "]": "[Pelarin]]" names "Pelarin]".
+        const std::size_t close = trimmed.rfind(']');
         if (close != std::string_view::npos) {
             parsed.kind = LineKind::Section;
             parsed.name = trimBlanks(trimmed.substr(1, close - 1));
@@ -98,8 +118,15 @@ ParsedLine parseLine(std::string_view text, const Line &line)
         }
     }
     const std::size_t eq = content.find('=');
-    if (eq == std::string_view::npos)
+    if (eq == std::string_view::npos) {
+        // A key named alone: it counts as the key's line, without a value.
+        parsed.kind = LineKind::Key;
+        parsed.name = trimmed;
+        parsed.bare = true;
+        parsed.valueBegin = parsed.valueEnd =
+            line.begin + static_cast<std::size_t>(trimmed.data() - content.data()) + trimmed.size();
         return parsed;
+    }
     const std::string_view key = trimBlanks(content.substr(0, eq));
     if (key.empty())
         return parsed;
@@ -109,9 +136,9 @@ ParsedLine parseLine(std::string_view text, const Line &line)
     // value sits after the blanks that follow "=".
     std::size_t b = eq + 1;
     std::size_t e = content.size();
-    while (b < e && isBlank(content[b]))
+    while (b < e && isLineBlank(content[b]))
         ++b;
-    while (e > b && isBlank(content[e - 1]))
+    while (e > b && isLineBlank(content[e - 1]))
         --e;
     parsed.valueBegin = line.begin + b;
     parsed.valueEnd = line.begin + e;
@@ -166,7 +193,10 @@ std::optional<std::string> readValue(std::string_view text, std::string_view sec
                 return std::nullopt;
             inSection = equalIgnoringAsciiCase(parsed.name, section);
         } else if (parsed.kind == LineKind::Key && inSection && equalIgnoringAsciiCase(parsed.name, key)) {
-            return std::string(text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin));
+            if (parsed.bare)
+                return std::nullopt;
+            return std::string(
+                unquote(text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin)));
         }
     }
     return std::nullopt;
@@ -181,7 +211,9 @@ bool isWritableEntry(std::string_view section, std::string_view key, std::string
         return false;
     if (key.front() == '[' || key.front() == ';' || key.front() == '#')
         return false;
-    return !hasLineBreak(value);
+    // A quoted value would read back without its quotes.
+    value = trimBlanks(value);
+    return !hasLineBreak(value) && unquote(value) == value;
 }
 
 std::string writeValue(std::string_view text, std::string_view section, std::string_view key,
@@ -214,13 +246,16 @@ std::string writeValue(std::string_view text, std::string_view section, std::str
         } else if (parsed.kind == LineKind::Key && inSection) {
             if (equalIgnoringAsciiCase(parsed.name, key)) {
                 std::string out;
-                out.reserve(text.size() - (parsed.valueEnd - parsed.valueBegin) + value.size());
+                out.reserve(text.size() - (parsed.valueEnd - parsed.valueBegin) + value.size() + 1);
                 out.append(text.substr(0, parsed.valueBegin))
+                    .append(parsed.bare ? "=" : "")
                     .append(value)
                     .append(text.substr(parsed.valueEnd));
                 return out;
             }
-            anchor = line;
+            // A bare key does not move the place where new keys go.
+            if (!parsed.bare)
+                anchor = line;
         }
         last = line;
         lastIsBlank = trimBlanks(text.substr(line.begin, line.end - line.begin)).empty();

@@ -4,81 +4,270 @@
 
 #include "platform/profile/IniText.h"
 
-#include <QByteArray>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QLockFile>
 #include <QString>
 
+#include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
 #include <optional>
+#include <random>
+#include <set>
+#include <system_error>
+#include <variant>
 
 namespace platform {
 namespace {
 
+namespace fs = std::filesystem;
+
 // As many links as the kernel follows before it reports a loop.
 constexpr int MaxLinkHops = 40;
 
-enum class ReadStatus { Read, Missing, Failed };
+std::string systemReason(int error)
+{
+    return std::error_code(error, std::generic_category()).message();
+}
 
-struct FileText {
-    ReadStatus status = ReadStatus::Failed;
-    std::string text;
+void tellUser(const std::string &line)
+{
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line.c_str());
+}
+
+// A file larger than MaxFileSize is read four times at start and written three times at
+// exit; the user hears of it once, by the name the program gave, whatever links lead to it.
+void tellTooLarge(const std::string &fileName)
+{
+    static std::mutex mutex;
+    static std::set<std::string> told;
+    std::error_code error;
+    const fs::path real = fs::canonical(fileName, error);
+    const std::lock_guard lock(mutex);
+    if (told.insert(error ? fileName : real.string()).second)
+        tellUser(fileName
+                 + " is larger than 1 MiB: its settings are not used, and it is not rewritten");
+}
+
+// Closes a descriptor when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+    // Closes now, for the error that a close can report; errno then tells it.
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
 };
 
-QString toQtPath(const std::string &fileName)
-{
-    return QFile::decodeName(QByteArray::fromStdString(fileName));
-}
+struct Missing {};
+struct TooLarge {};
+struct Failure {
+    std::string reason;
+};
+struct Contents {
+    std::string text;
+    mode_t mode = 0;
+};
+using FileText = std::variant<Contents, Missing, TooLarge, Failure>;
 
-FileText readSettingsFile(const QString &path)
+FileText readSettingsFile(const std::string &path)
 {
-    const QFileInfo info(path);  // follows links
-    if (!info.exists())
-        return {ReadStatus::Missing, {}};
-    // Only regular files: opening a FIFO would block, and a device may never end.
-    if (!info.isFile() || info.size() > static_cast<qint64>(MaxFileSize))
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() > static_cast<qsizetype>(MaxFileSize))
-        return {};
-    return {ReadStatus::Read, bytes.toStdString()};
-}
-
-// The file that a write must replace: the path itself, or, when it is a symbolic link, the
-// end of its chain of links, so that the link stays a link. QSaveFile follows links only to
-// a file that exists; a dangling link or a loop it would replace by a plain file. nullopt
-// for a loop.
-std::optional<QString> resolveLinks(const QString &path)
-{
-    QFileInfo info(path);
-    for (int hops = 0; hops <= MaxLinkHops; ++hops) {
-        if (!info.isSymLink())
-            return info.absoluteFilePath();
-        const QString target = info.symLinkTarget();  // absolute, one level
-        if (target.isEmpty())
-            return std::nullopt;
-        info.setFile(target);
+    // Non-blocking, so that a FIFO in the file's place does not hang the open.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        return errno == ENOENT ? FileText(Missing{}) : FileText(Failure{systemReason(errno)});
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        return Failure{systemReason(errno)};
+    // Only regular files: a device may never end.
+    if (S_ISDIR(info.st_mode))
+        return Failure{systemReason(EISDIR)};
+    if (!S_ISREG(info.st_mode))
+        return Failure{"not a regular file"};
+    if (static_cast<std::uintmax_t>(info.st_size) > MaxFileSize)
+        return TooLarge{};
+    // Room for one byte more than the file had, so that the end is seen in one pass; a file
+    // that has grown since gets room up to one byte past the limit, which then tells.
+    std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t size = 0;
+    for (;;) {
+        if (size == text.size()) {
+            if (size > MaxFileSize)
+                break;
+            text.resize(MaxFileSize + 1);
+        }
+        const ssize_t got = ::read(fd.get(), text.data() + size, text.size() - size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return Failure{systemReason(errno)};
+        if (got == 0)
+            break;
+        size += static_cast<std::size_t>(got);
     }
-    return std::nullopt;
+    if (size > MaxFileSize)
+        return TooLarge{};
+    text.resize(size);
+    return Contents{std::move(text), info.st_mode & 07777};
+}
+
+// The file that a write must replace, found as the kernel finds it when it opens the name:
+// the folders are resolved to real ones, and a link met at the end is followed from the real
+// folder that holds it; a relative target starting with ".." then leads up from there, not
+// from the folder named in the path. Folders that do not exist yet are taken as named.
+std::variant<fs::path, Failure> resolveLinks(const std::string &fileName)
+{
+    std::error_code error;
+    fs::path path = fs::absolute(fileName, error);
+    for (int hops = 0; !error && hops <= MaxLinkHops; ++hops) {
+        const fs::path folder = fs::weakly_canonical(path.parent_path(), error);
+        if (error)
+            break;
+        const fs::path candidate = folder / path.filename();
+        const fs::file_status status = fs::symlink_status(candidate, error);
+        if (error == std::errc::no_such_file_or_directory)
+            return candidate;
+        if (error)
+            break;
+        if (!fs::is_symlink(status))
+            return candidate;
+        const fs::path target = fs::read_symlink(candidate, error);
+        path = target.is_absolute() ? target : folder / target;
+    }
+    return Failure{error ? error.message() : systemReason(ELOOP)};
+}
+
+// A new file beside `target` that no one else has opened, with the permissions that a new
+// file gets (the umask applies).
+std::variant<std::string, Failure> createTemporaryFile(const fs::path &target, int &fd)
+{
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = target.string() + "." + std::to_string(random() % 1000000);
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return name;
+        if (errno != EEXIST)
+            return Failure{systemReason(errno)};
+    }
+    return Failure{systemReason(EEXIST)};
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done < 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+    return true;
 }
 
 // The rename that replaced the file is only durable once the folder is synced; without it a
 // power cut soon after can bring back the old file. The write has succeeded by then, so a
 // failure here is not reported.
-void syncFolder(const QString &folder)
+void syncFolder(const fs::path &folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// Holds the lock beside a settings file, as other programs' settings classes do.
+// Returns why the lock could not be had, nullopt once it is held.
+std::optional<Failure> lockFile(QLockFile &lock)
+{
+    if (lock.tryLock(LockWaitMilliseconds))
+        return std::nullopt;
+    const std::string name = QFile::encodeName(lock.fileName()).toStdString();
+    if (lock.error() == QLockFile::LockFailedError)
+        return Failure{"another process holds the lock " + name};
+    return Failure{"cannot create the lock " + name};
+}
+
+// The write's steps once the target is known: under the lock, read, change and replace.
+WriteResult replaceEntry(std::string_view section, std::string_view key, std::string_view value,
+                         const std::string &fileName, const fs::path &target)
+{
+    const fs::path folder = target.parent_path();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        return {WriteStatus::Failed, error.message()};
+
+    // The temporary file comes first: when the folder cannot be written, its error is the
+    // system's own reason.
+    int rawFd = -1;
+    const auto temporary = createTemporaryFile(target, rawFd);
+    if (const auto *failure = std::get_if<Failure>(&temporary))
+        return {WriteStatus::Failed, failure->reason};
+    FileDescriptor fd(rawFd);
+    const std::string &temporaryName = std::get<std::string>(temporary);
+    struct RemoveUnlessRenamed {
+        const std::string &name;
+        bool renamed = false;
+        ~RemoveUnlessRenamed()
+        {
+            if (!renamed)
+                ::unlink(name.c_str());
+        }
+    } cleanup{temporaryName};
+
+    QLockFile lock(QFile::decodeName(QByteArray::fromStdString(target.string() + ".lock")));
+    if (const std::optional<Failure> failure = lockFile(lock))
+        return {WriteStatus::Failed, failure->reason};
+
+    const FileText current = readSettingsFile(target);
+    if (std::holds_alternative<TooLarge>(current)) {
+        tellTooLarge(fileName);
+        return {WriteStatus::TooLarge, {}};
+    }
+    // A file that is there but cannot be read must not be replaced by one holding only the
+    // new entry.
+    if (const auto *failure = std::get_if<Failure>(&current))
+        return {WriteStatus::Failed, failure->reason};
+    const auto *contents = std::get_if<Contents>(&current);
+    if (contents) {
+        // A file that we may not write to is not replaced behind its back, and a copy keeps
+        // its permissions.
+        if (::access(target.c_str(), W_OK) != 0 || ::fchmod(fd.get(), contents->mode) != 0)
+            return {WriteStatus::Failed, systemReason(errno)};
+    }
+    const std::string text = writeValue(contents ? contents->text : std::string(), section, key,
+                                        value);
+    if (!writeAll(fd.get(), text) || ::fsync(fd.get()) != 0 || !fd.close())
+        return {WriteStatus::Failed, systemReason(errno)};
+    if (::rename(temporaryName.c_str(), target.c_str()) != 0)
+        return {WriteStatus::Failed, systemReason(errno)};
+    cleanup.renamed = true;
+    syncFolder(folder);
+    return {WriteStatus::Written, {}};
 }
 
 } // namespace
@@ -86,46 +275,32 @@ void syncFolder(const QString &folder)
 std::string getPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, const std::string &fileName)
 {
-    const FileText file = readSettingsFile(toQtPath(fileName));
-    if (file.status == ReadStatus::Read) {
-        if (const std::optional<std::string> value = readValue(file.text, section, key))
+    const FileText file = readSettingsFile(fileName);
+    if (const auto *contents = std::get_if<Contents>(&file)) {
+        if (const std::optional<std::string> value = readValue(contents->text, section, key))
             return std::string(cutText(*value, MaxValueLength));
+    } else if (std::holds_alternative<TooLarge>(file)) {
+        tellTooLarge(fileName);
     }
     return std::string(cutText(defaultValue, MaxValueLength));
 }
 
-bool writePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, const std::string &fileName)
+WriteResult writePrivateProfileString(std::string_view section, std::string_view key,
+                                      std::string_view value, const std::string &fileName)
 {
-    if (!isWritableEntry(section, key, value))
-        return false;
-    const std::optional<QString> target = resolveLinks(toQtPath(fileName));
-    if (!target)
-        return false;
-    const FileText current = readSettingsFile(*target);
-    // A file that is there but cannot be read must not be replaced by one holding only the
-    // new entry.
-    if (current.status == ReadStatus::Failed)
-        return false;
-    const std::string text = writeValue(current.text, section, key, value);
-
-    const QString folder = QFileInfo(*target).absolutePath();
-    if (!QDir().mkpath(folder))
-        return false;
-    // QSaveFile writes the new text to a temporary file in the same folder, gives it the old
-    // file's permissions, syncs it and on commit renames it over the old file. It refuses to
-    // replace a file that we may not write to.
-    QSaveFile file(*target);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-        file.cancelWriting();
-        return false;
+    WriteResult result;
+    if (!isWritableEntry(section, key, value)) {
+        result.reason = "the entry cannot be stored in a settings file";
+    } else {
+        const auto target = resolveLinks(fileName);
+        if (const auto *failure = std::get_if<Failure>(&target))
+            result.reason = failure->reason;
+        else
+            result = replaceEntry(section, key, value, fileName, std::get<fs::path>(target));
     }
-    if (!file.commit())
-        return false;
-    syncFolder(folder);
-    return true;
+    if (result.status == WriteStatus::Failed)
+        tellUser("Unable to write to " + fileName + ": " + result.reason);
+    return result;
 }
 
 } // namespace platform

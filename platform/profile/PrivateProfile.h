@@ -17,27 +17,50 @@ inline constexpr std::size_t MaxValueLength = 255;
 // The longest section or key name that the settings-file object hands on, in bytes.
 inline constexpr std::size_t MaxNameLength = 127;
 
-// The largest settings file that is read. Ours are a few hundred bytes; a file beyond this
-// is not one, and reading it would only tie up memory.
-inline constexpr std::size_t MaxFileSize = std::size_t{256} << 20;
+// The largest settings file that is used. Ours are a few hundred bytes; a larger file is
+// not one of ours, and reading it would only slow down start and exit. It is read as if it
+// were empty, and writes leave it as it is (see writePrivateProfileString).
+inline constexpr std::size_t MaxFileSize = std::size_t{1} << 20;
+
+// How long a write waits for another process that holds the settings file's lock.
+inline constexpr int LockWaitMilliseconds = 3000;
 
 // The value of `key` in `section` of the file, cut to MaxValueLength bytes (see cutText).
 // Returns `defaultValue`, cut the same way, when the file, the section or the key is
 // missing, and when the file cannot be read: a directory, a device, a file larger than
-// MaxFileSize, a file without read permission.
+// MaxFileSize, a file without read permission. A file larger than MaxFileSize is named on
+// standard error, once for each file in a process.
 std::string getPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, const std::string &fileName);
 
-// Sets `key` in `section` of the file to `value` (see writeValue for where it goes), and
-// returns true when the file then holds it. The file is replaced as a whole: the new text is
-// written to a temporary file in the same folder, synced and renamed over the old one, so a
-// crash or a full disk leaves either the old file or the new one. A missing folder is
-// created. A file that is a symbolic link is written through to its target, and the link
-// stays; the file's permissions stay.
-// Returns false, leaving the file as it was, when the entry cannot be stored (see
-// isWritableEntry), the folder cannot be created or written, or the file exists but
-// cannot be read (a directory, a device, a link loop, a file larger than MaxFileSize).
-bool writePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, const std::string &fileName);
+enum class WriteStatus {
+    Written,
+    TooLarge,  // the file is larger than MaxFileSize and was left as it is
+    Failed,
+};
+
+struct WriteResult {
+    WriteStatus status = WriteStatus::Failed;
+    std::string reason;  // when Failed: why, in the system's words ("Permission denied")
+};
+
+// Sets `key` in `section` of the file to `value` (see writeValue for where it goes). The
+// file is replaced as a whole: the new text is written to a temporary file in the same
+// folder, synced and renamed over the old one, so a crash or a full disk leaves either the
+// old file or the new one. A missing folder is created. The file's permissions stay.
+// Symbolic links are followed as the system follows them when it opens the file: a relative
+// link from the real folder that holds it, whatever links led to that folder. The file at
+// the end of the links is replaced, and the links stay.
+// Another process writing the same file at the same time does not undo this write: the
+// read, change and replacement happen under a lock file beside the file (its name followed
+// by ".lock"). A lock left by a process that has ended is taken over; one that a running
+// process holds is waited for up to LockWaitMilliseconds, after which the write fails.
+// Returns Failed, with the reason, leaving the file as it was and saying why on standard
+// error, when the entry cannot be stored (see isWritableEntry), the folder cannot be created
+// or written, the links loop, the file exists but cannot be read (a directory, a device,
+// no read permission) or may not be written, or the lock cannot be had. Returns TooLarge for
+// a file larger than MaxFileSize.
+WriteResult writePrivateProfileString(std::string_view section, std::string_view key,
+                                      std::string_view value, const std::string &fileName);
 
 } // namespace platform

@@ -42,8 +42,9 @@ bool TIniFile::readBool(std::string_view section, std::string_view key, bool def
 
 void TIniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
 {
-    if (!writePrivateProfileString(cutText(section, MaxNameLength), cutText(key, MaxNameLength),
-                                   value, m_fileName))
+    const WriteResult result = writePrivateProfileString(
+        cutText(section, MaxNameLength), cutText(key, MaxNameLength), value, m_fileName);
+    if (result.status == WriteStatus::Failed)
         throw EIniFileException(m_fileName);
 }
 

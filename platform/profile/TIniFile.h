@@ -26,8 +26,9 @@ public:
 
     const std::string &fileName() const { return m_fileName; }
 
-    // The value as it stands in the file, at most MaxValueLength bytes. `defaultValue` only
-    // when the file, the section or the key is missing: "Directory=" reads as "".
+    // The value as it stands in the file, without one pair of quotes around it (see
+    // readValue), at most MaxValueLength bytes. `defaultValue` only when the file, the
+    // section or the key is missing: "Directory=" reads as "".
     std::string readString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
 
@@ -41,8 +42,10 @@ public:
     // `defaultValue`.
     bool readBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
-    // Set the entry, creating the file and its folder when needed.
-    // Throw EIniFileException when the file cannot be written; it then stays as it was.
+    // Set the entry, creating the file and its folder when needed. A file larger than
+    // MaxFileSize is not ours and is left as it is, without an error.
+    // Throw EIniFileException when the file cannot be written; it then stays as it was, and
+    // the system's reason is on standard error.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
     void writeBool(std::string_view section, std::string_view key, bool value);  // "1" or "0"

@@ -5,21 +5,60 @@
 #include "platform/vcl/FontSubstitution.h"
 #include "platform/vcl/TBitBtn.h"
 #include "platform/vcl/TLabel.h"
+#include "platform/vcl/WindowFrame.h"
+#include "resources/Pictures.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
 namespace platform {
+namespace {
+
+TForm *theMainForm = nullptr;
+
+// A plain top-level widget reads as a "filler" to screen readers; a form is a frame when it is
+// the main window and a dialog otherwise, named by its caption as Qt names its windows.
+QAccessibleInterface *formAccessible(const QString &, QObject *object)
+{
+    auto *form = qobject_cast<TForm *>(object);
+    if (!form || !form->isWindow())
+        return nullptr;
+    return new QAccessibleWidget(form, form == TForm::mainForm() ? QAccessible::Window
+                                                                 : QAccessible::Dialog);
+}
+
+} // namespace
 
 TForm::TForm(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(formAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    if (!theMainForm)
+        theMainForm = this;
+}
+
+TForm::~TForm()
+{
+    if (theMainForm == this)
+        theMainForm = nullptr;
+}
+
+TForm *TForm::mainForm()
+{
+    return theMainForm;
 }
 
 void TForm::setFormStyle(TFormStyle style)
@@ -32,15 +71,20 @@ void TForm::setFormStyle(TFormStyle style)
     // QWidget::setWindowFlags would hide and re-create the window. The X11 platform switches the
     // window manager's "above" state of a mapped window in place when the QWindow's flags change.
     overrideWindowFlags(flags);
-    if (QWindow *window = windowHandle())
+    if (QWindow *window = windowHandle()) {
         window->setFlags(flags);
+        // Qt has written its own frame request again.
+        if (m_dialogFrame)
+            requestDialogFrame(window);
+    }
 }
 
 void TForm::applyStoredLayout()
 {
     applyLayoutFonts(this);
-    for (TLabel *label : findChildren<TLabel *>())
-        label->autoSize();
+    const QString icon = property("icon").toString();
+    if (!icon.isEmpty())
+        setWindowIcon(QIcon(resources::storedPicture(icon)));
     if (property("borderStyle").toString() == QLatin1String("bsDialog")) {
         // A dialog frame: fixed size, a title bar with the system menu and close box only.
         m_dialogFrame = true;
@@ -76,10 +120,26 @@ void TForm::placeOnFirstShow()
     m_position = poDesigned;
 }
 
+void TForm::stayAboveHost()
+{
+    TForm *host = mainForm();
+    if (!host || host == this || !host->isVisible())
+        return;
+    // WM_TRANSIENT_FOR: the window manager stacks the form above its host, in the host's layer,
+    // so that a host kept on top cannot hide it. Qt writes it for dialog windows only; the form
+    // is hidden here, so changing its type shows nothing.
+    const Qt::WindowFlags flags = (windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog;
+    if (windowFlags() != flags)
+        setWindowFlags(flags);
+    winId();
+    windowHandle()->setTransientParent(host->windowHandle());
+}
+
 int TForm::showModal()
 {
     placeOnFirstShow();
     m_modalResult = mrNone;
+    stayAboveHost();
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();
@@ -131,6 +191,23 @@ void TForm::hideEvent(QHideEvent *event)
     if (m_modalLoop)
         m_modalLoop->quit();
     QWidget::hideEvent(event);
+}
+
+void TForm::showEvent(QShowEvent *event)
+{
+    // Sizing a label measures its text, and the program's first measurement sets up the whole
+    // font database. A window built hidden at start-up pays for that when it is first shown, and
+    // the event comes before the window is mapped, so its first frame has the labels' sizes.
+    if (!m_labelsSized) {
+        m_labelsSized = true;
+        for (TLabel *label : findChildren<TLabel *>())
+            label->autoSize();
+    }
+    // The native window exists now and is not mapped yet: the window manager reads the frame
+    // request when it maps it.
+    if (m_dialogFrame)
+        requestDialogFrame(windowHandle());
+    QWidget::showEvent(event);
 }
 
 void TForm::keyPressEvent(QKeyEvent *event)

@@ -21,12 +21,15 @@ QPoint centredPosition(QSize screen, QSize outer);
 // stand-in for the font that the layout names ("vclFont") and the window its frame
 // ("borderStyle": "bsDialog" is a fixed-size frame that can be moved and closed only) and its
 // placement ("position": "poScreenCenter" centres the window on the screen when it is first
-// shown); "activeControl" names the control that has the focus when the window is shown modally.
+// shown); "activeControl" names the control that has the focus when the window is shown modally;
+// "icon" names the stored picture that is the window's icon. Labels size themselves to their
+// text when the window is first shown.
 class TForm : public QWidget {
     Q_OBJECT
 
 public:
     explicit TForm(QWidget *parent = nullptr);
+    ~TForm() override;
 
     // The outer top-left corner of the window on the screen, frame included.
     int left() const { return pos().x(); }
@@ -48,19 +51,28 @@ public:
 
     TPosition position() const { return m_position; }
 
+    // The application's main window: the first form created, for as long as it lives. Screen
+    // readers meet it as a frame, every other form as a dialog; a form shown modally stays
+    // above it.
+    static TForm *mainForm();
+
 protected:
     void applyStoredLayout();
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void placeOnFirstShow();
+    // Keeps a modal form above the window it was opened from, whatever that window's stacking.
+    void stayAboveHost();
 
     TFormStyle m_formStyle = fsNormal;
     TPosition m_position = poDesigned;
     bool m_dialogFrame = false;
+    bool m_labelsSized = false;
     int m_modalResult = mrNone;
     QEventLoop *m_modalLoop = nullptr;
 };

@@ -30,6 +30,7 @@ convert +antialias -background '#C0C0C0' -fill '#0000FF' -font "$font" \
     -gravity center -extent 246x31 xpm:"$tmp"
 
 # Plain hex colours, '#' for the ink, a named array and a header comment.
+# REUSE-IgnoreStart (the header written into the picture is not this script's own)
 sed -e '1a\
 /* SPDX-License-Identifier: GPL-2.0-or-later */\
 /* SPDX-FileCopyrightText: 2026 The Pelarin developers */\
@@ -40,6 +41,7 @@ sed -e '1a\
     -e 's/#C0C0C0C0C0C0/#C0C0C0/' \
     -e '/^"[ .]*",\{0,1\}$/ y/ /#/' \
     "$tmp" > "$out"
+# REUSE-IgnoreEnd
 
 check=$(identify -format '%wx%h %k' "$out")
 [ "$check" = '246x31 2' ] || { echo "make_banner.sh: unexpected result: $check" >&2; exit 1; }

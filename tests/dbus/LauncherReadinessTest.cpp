@@ -4,6 +4,7 @@
 // The launcher's wait for a started program to come onto the session bus.
 
 #include "platform/exec/SystemLauncher.h"
+#include "tests/support/Poll.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -15,7 +16,6 @@
 #include <signal.h>
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -27,12 +27,8 @@ const QString Peer = QStringLiteral(PELARIN_TEST_BUS_PEER);
 // The pid a peer wrote to `file`, waiting for it at most five seconds; 0 when none came.
 pid_t waitForPid(const QString &file)
 {
-    const auto end = Clock::now() + 5s;
-    while (!QFile::exists(file)) {
-        if (Clock::now() > end)
-            return 0;
-        std::this_thread::yield();
-    }
+    if (!tests::pollUntil(5s, [&] { return QFile::exists(file); }))
+        return 0;
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return 0;

@@ -6,8 +6,10 @@
 
 #include "link/VerseLink.h"
 #include "platform/dde/DBusDdeTransport.h"
+#include "platform/dde/DdeServerState.h"
 #include "platform/dde/TDdeClientConv.h"
 #include "platform/exec/SystemLauncher.h"
+#include "tests/support/Poll.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -20,7 +22,6 @@
 #include <signal.h>
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -55,9 +56,7 @@ protected:
         if (!pid.isValid())
             return;
         ::kill(static_cast<pid_t>(pid.value()), SIGTERM);
-        const auto end = Clock::now() + 5s;
-        while (bus->isServiceRegistered(StandInName) && Clock::now() < end)
-            std::this_thread::yield();
+        tests::pollUntil(5s, [&] { return !bus->isServiceRegistered(StandInName); });
     }
 
     void press(const QString &reading)
@@ -68,16 +67,13 @@ protected:
     // The log once it holds `records` records (or after five seconds).
     QByteArray waitForLog(int records)
     {
-        const auto end = Clock::now() + 5s;
         QByteArray text;
-        do {
+        tests::pollUntil(5s, [&] {
             QFile file(m_log);
             if (file.open(QIODevice::ReadOnly))
                 text = file.readAll();
-            if (text.count("execute format=") >= records)
-                break;
-            std::this_thread::yield();
-        } while (Clock::now() < end);
+            return text.count("execute format=") >= records;
+        });
         return text;
     }
 
@@ -145,6 +141,8 @@ TEST_F(StandIn, RefusesOtherTopicsAndOtherExecutesButRecordsThem)
     const QByteArray other("[Open(\"x\")]\0", 12);
     const QByteArray noNul("[GoTo(\"Job 1\")]");
     const QByteArray goTo("[GoTo(\"Job 1\")]\0", 16);
+    // Longer than any macro: refused before the stand-in sees it, so never recorded.
+    raw->execute(QByteArray(platform::DdeMaxExecuteSize + 1, 'x'), 1);
     raw->execute(other, 1);
     raw->execute(noNul, 1);
     raw->execute(goTo, 2);

@@ -11,6 +11,14 @@ import time
 import unittest
 
 
+# What the libraries under us leak at exit, not ours to fix.
+LEAK_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
+                                 "lsan.supp")
+
+
+SANITIZER_REPORT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error: ")
+
+
 def run(*args, check=True):
     return subprocess.run(args, check=check, capture_output=True, text=True).stdout
 
@@ -27,10 +35,28 @@ def wait_for(what, condition, timeout=10.0, interval=0.05):
         time.sleep(interval)
 
 
+def client_windows():
+    """The windows that the window manager manages, in the order they were mapped. Only these
+    are a program's windows: Qt also makes an unmapped client-leader window of the same name."""
+    out = run("xprop", "-root", "_NET_CLIENT_LIST", check=False)
+    return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", out)]
+
+
+def window_title(window):
+    out = run("xprop", "-id", str(window), "-notype", "_NET_WM_NAME", "WM_NAME", check=False)
+    m = re.search(r'= "(.*)"', out)
+    return m.group(1) if m else None
+
+
+def find_windows(title):
+    """The managed windows titled exactly `title`, minimised ones included."""
+    return [w for w in client_windows() if window_title(w) == title]
+
+
 def find_window(title):
-    out = run("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$", check=False)
-    ids = out.split()
-    return int(ids[0]) if ids else None
+    """The first managed window titled exactly `title`, or None."""
+    found = find_windows(title)
+    return found[0] if found else None
 
 
 def xprop(window, name):
@@ -55,6 +81,17 @@ def outer_position(window):
     left, _, top, _ = frame_extents(window)
     x, y, _, _ = client_geometry(window)
     return (x - left, y - top)
+
+
+def motif_hints(window):
+    """(flags, functions, decorations) of the frame that the window asks for, or None."""
+    m = re.search(r"= (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+)", xprop(window, "_MOTIF_WM_HINTS"))
+    return tuple(int(v, 16) for v in m.groups()) if m else None
+
+
+def transient_for(window):
+    m = re.search(r"window id # (0x[0-9a-f]+)", xprop(window, "WM_TRANSIENT_FOR"))
+    return int(m.group(1), 16) if m else None
 
 
 def net_wm_state(window):
@@ -128,11 +165,10 @@ def do_action(app, role, name):
 
 
 def reader_window(state):
-    """The Bible reader's top-level window in that WM_STATE ("Normal", "Iconic"); its helper
-    windows have the same class but no state."""
-    for window in run("xdotool", "search", "--classname", "qvwin", check=False).split():
-        if state in xprop(window, "WM_STATE"):
-            return int(window)
+    """The Bible reader's managed window, if it is in that WM_STATE ("Normal", "Iconic")."""
+    for window in client_windows():
+        if '"qvwin"' in xprop(window, "WM_CLASS") and state in xprop(window, "WM_STATE"):
+            return window
     return None
 
 
@@ -178,7 +214,10 @@ class ProgramTestCase(unittest.TestCase):
         self.env["XDG_STATE_HOME"] = os.path.join(self.home.name, ".local", "state")
         # The Bible reader records its starts and executes only when asked to.
         self.env["PELARIN_QVWIN_RECORD"] = "1"
-        self.env["ASAN_OPTIONS"] = "detect_leaks=0:verify_asan_link_order=0"
+        # Leaks count: a sanitized program that leaks ends with an error. libfaketime comes
+        # before the sanitizer's runtime in the preload order, hence no link order check.
+        self.env["ASAN_OPTIONS"] = "verify_asan_link_order=0"
+        self.env["LSAN_OPTIONS"] = f"suppressions={LEAK_SUPPRESSIONS}"
         # The dates the tests expect are in the default short date format (m/d/yy).
         self.env["LC_ALL"] = "C.UTF-8"
         self.processes = []
@@ -188,6 +227,19 @@ class ProgramTestCase(unittest.TestCase):
             if process.poll() is None:
                 process.kill()
                 process.wait()
+        self.assert_no_sanitizer_reports()
+
+    def assert_no_sanitizer_reports(self):
+        """Fails on what a sanitizer reported in any program's output, also of the programs
+        that ours started and that no test waits for."""
+        for name in sorted(os.listdir(self.home.name)):
+            if not name.endswith(".log"):
+                continue
+            with open(os.path.join(self.home.name, name), errors="replace") as f:
+                text = f.read()
+            found = SANITIZER_REPORT.search(text)
+            if found:
+                self.fail(f"{name}: {text[found.start():found.start() + 2000]}")
 
     def start(self, program, *args, fake_time=None, env=None):
         command = [os.path.join(self.binary_dir, program), *args]
@@ -197,6 +249,9 @@ class ProgramTestCase(unittest.TestCase):
             # as the parent and wait for every program that ours starts.
             env["LD_PRELOAD"] = faketime_library()
             env["FAKETIME"] = f"@{fake_time}"
+            # File times stay real: faked ones make fontconfig rewrite its caches, and the
+            # next program then rescans every font folder.
+            env["NO_FAKE_STAT"] = "1"
         # Output goes to a file: a pipe that nobody reads would stall the program once full.
         log = open(os.path.join(self.home.name, f"{program}.log"), "a")
         self.addCleanup(log.close)

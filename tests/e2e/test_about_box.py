@@ -5,7 +5,9 @@
 import unittest
 
 from desktop import (ProgramTestCase, accessible_app, accessible_controls, client_geometry,
-                     do_action, find_window, frame_extents, outer_position, run, wait_for)
+                     do_action, find_window, frame_extents, motif_hints, net_wm_state,
+                     outer_position, run, stacking_order, transient_for, wait_for, xprop)
+from test_main_window import DIALOG_FRAME
 
 
 class AboutBox(ProgramTestCase):
@@ -49,6 +51,32 @@ class AboutBox(ProgramTestCase):
         wait_for("the dialog gone", lambda: find_window("About") is None)
         do_action(app, "push button", "Next day")
         wait_for("the next day", lambda: "12/22/26" in [n for _, n in accessible_controls(app)])
+        self.close_window(main)
+        self.assertEqual(process.wait(timeout=10), 0)
+
+    # With the main window kept on top, the dialog used to open behind it: the program looked
+    # hung, its only window blocked by one that could not be seen.
+    def test_stays_above_a_main_window_kept_on_top(self):
+        process = self.start("pelarin", fake_time="2026-12-21 12:00:00")
+        main = wait_for("the Pelarin window", lambda: find_window("Pelarin"))
+        app = accessible_app("pelarin")
+        do_action(app, "check box", "Keep on top")
+        wait_for("the above state", lambda: "_NET_WM_STATE_ABOVE" in net_wm_state(main))
+
+        do_action(app, "push button", "About Pelarin")
+        about = wait_for("the About dialog", lambda: find_window("About"))
+        wait_for("the dialog's frame", lambda: frame_extents(about))
+        self.assertEqual(transient_for(about), main)
+        wait_for("the dialog above the main window",
+                 lambda: about in stacking_order()
+                 and stacking_order().index(about) > stacking_order().index(main))
+        self.assertEqual(motif_hints(about), DIALOG_FRAME)
+        self.assertNotIn("MINIMIZE", xprop(about, "_NET_WM_ALLOWED_ACTIONS"))
+        self.assertIn(("dialog", "About"), [(c.getRoleName(), c.name) for c in app])
+        self.screenshot("about-box-on-top")
+
+        do_action(app, "push button", "OK")
+        wait_for("the dialog gone", lambda: find_window("About") is None)
         self.close_window(main)
         self.assertEqual(process.wait(timeout=10), 0)
 

@@ -3,11 +3,18 @@
 """The main window as a user and a screen reader meet it, on a real X server and window manager."""
 
 import re
+import time
 import unittest
 
 from desktop import (ProgramTestCase, accessible_app, accessible_controls, client_geometry,
-                     do_action, find_window, net_wm_state, outer_position, run, stacking_order,
-                     wait_for, xprop)
+                     do_action, faketime_library, find_window, motif_hints, net_wm_state, outer_position, run,
+                     stacking_order, wait_for, xprop)
+
+# The frame of a dialog: moved and closed only; a border, a title and the system menu.
+MWM_FUNC_MOVE, MWM_FUNC_CLOSE = 0x4, 0x20
+MWM_DECOR_BORDER, MWM_DECOR_TITLE, MWM_DECOR_MENU = 0x2, 0x8, 0x10
+DIALOG_FRAME = (0x3, MWM_FUNC_MOVE | MWM_FUNC_CLOSE,
+                MWM_DECOR_BORDER | MWM_DECOR_TITLE | MWM_DECOR_MENU)
 
 
 class MainWindow(ProgramTestCase):
@@ -27,10 +34,15 @@ class MainWindow(ProgramTestCase):
         hints = xprop(window, "WM_NORMAL_HINTS")
         self.assertIn("minimum size: 201 by 51", hints)
         self.assertIn("maximum size: 201 by 51", hints)
-        # The frame offers moving and closing only.
+        # The frame offers moving and closing only: no minimise or maximise box is drawn (the
+        # screenshot shows the close box alone).
+        self.assertEqual(motif_hints(window), DIALOG_FRAME)
         allowed = xprop(window, "_NET_WM_ALLOWED_ACTIONS")
         self.assertNotIn("MAXIMIZE", allowed)
+        self.assertNotIn("MINIMIZE", allowed)
         self.assertNotIn("RESIZE", allowed)
+        # A screen reader meets a frame named after the program, not a filler.
+        self.assertEqual([(c.getRoleName(), c.name) for c in app], [("frame", "Pelarin")])
         # The window manager offers to minimise it all the same; the window comes back.
         run("xdotool", "windowminimize", str(window))
         wait_for("the window shown again", lambda: "IsViewable" in run("xwininfo", "-id", str(window))
@@ -62,6 +74,25 @@ class MainWindow(ProgramTestCase):
         wait_for("1 March", lambda: "Deuteronomy 28-29" in names() and "3/1/24" in names())
         do_action(app, "push button", "3/1/24")
         wait_for("today again", lambda: "2/28/24" in names())
+        self.close_window(window)
+        self.assertEqual(process.wait(timeout=10), 0)
+
+    # A clock past 31 December 9999 left an empty date button and dead arrows; from year
+    # 5,879,611 on the date arithmetic overflowed.
+    def test_clock_past_the_calendar_shows_its_last_day(self):
+        year_10000 = 253402300800 + 12 * 3600  # 1 January 10000, noon UTC
+        process = self.start("pelarin", env={
+            "LD_PRELOAD": faketime_library(), "TZ": "UTC", "NO_FAKE_STAT": "1",
+            "FAKETIME": f"+{int(year_10000 - time.time())}"})
+        window = wait_for("the Pelarin window", lambda: find_window("Pelarin"))
+        app = accessible_app("pelarin")
+        names = lambda: [name for _, name in accessible_controls(app)]
+        self.assertIn("12/31/99", names())
+        self.assertIn("Revelation 20-22", names())
+        do_action(app, "push button", "Previous day")
+        wait_for("the day before", lambda: "12/30/99" in names())
+        do_action(app, "push button", "12/30/99")
+        wait_for("the last day again", lambda: "12/31/99" in names())
         self.close_window(window)
         self.assertEqual(process.wait(timeout=10), 0)
 

@@ -14,8 +14,7 @@ class ReaderWithoutBus(ProgramTestCase):
 
     def setUp(self):
         super().setUp()
-        self.reader = os.path.join(self.binary_dir, "..", "share", "pelarin", "drives", "c",
-                                   "qvwin", "qvwin")
+        self.reader = os.path.join(os.environ["PELARIN_DRIVES"], "c", "qvwin", "qvwin")
         runtime = os.path.join(self.home.name, "runtime")
         os.makedirs(runtime, mode=0o700)
         self.env["XDG_RUNTIME_DIR"] = runtime

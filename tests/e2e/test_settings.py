@@ -3,14 +3,15 @@
 """The settings file as a user lives with it: where the window comes back, what the file holds,
 and what happens when it cannot be written."""
 
+import errno
 import os
 import signal
 import subprocess
 import unittest
 
 from desktop import (ProgramTestCase, accessible_app, accessible_controls, do_action,
-                     find_control, find_window, is_checked, net_wm_state, outer_position, run,
-                     wait_for)
+                     find_control, find_window, find_windows, is_checked, net_wm_state,
+                     outer_position, run, wait_for)
 
 
 class Settings(ProgramTestCase):
@@ -33,6 +34,12 @@ class Settings(ProgramTestCase):
     def read_ini(self):
         with open(self.ini, "rb") as f:
             return f.read()
+
+    def told(self):
+        """What the program said on standard error (and output), line by line."""
+        with open(os.path.join(self.home.name, "pelarin.log"), encoding="utf-8",
+                  errors="replace") as f:
+            return f.read().splitlines()
 
     def test_first_close_writes_the_three_keys(self):
         self.assertFalse(os.path.exists(self.ini))
@@ -90,13 +97,35 @@ class Settings(ProgramTestCase):
         message = f"Unable to write to {self.ini}."
         wait_for("the error message",
                  lambda: message in [name for _, name in accessible_controls(app)])
-        box = wait_for("the message box", lambda: find_window("Pelarin"))
+        # The closed window may still be managed for a moment: the box is the other one.
+        box = wait_for("the message box",
+                       lambda: [w for w in find_windows("Pelarin") if w != window])
         self.screenshot("write-error")
-        self.assertNotEqual(box, window)
         do_action(app, "push button", "OK")
         # One box only: after it, the program ends normally.
         self.assertEqual(process.wait(timeout=10), 0)
         self.assertEqual(self.read_ini(), before)
+        # The system's reason goes to standard error, not into the box.
+        reason = os.strerror(errno.EPERM if os.geteuid() == 0 else errno.EACCES)
+        self.assertIn(f"pelarin: Unable to write to {self.ini}: {reason}", self.told())
+
+    def test_oversized_file_is_left_alone(self):
+        os.makedirs(self.env["XDG_CONFIG_HOME"])
+        settings = b"[Pelarin]\nLeft=30\nTop=40\nOnTop=1\n"
+        before = settings + b"; " + b"x" * (2 * 1024 * 1024) + b"\n"
+        with open(self.ini, "wb") as f:
+            f.write(before)
+
+        process, window = self.open_pelarin()
+        # Not one of ours: the defaults, not the position and choice it holds.
+        self.assertEqual(outer_position(window), (100, 100))
+        self.assertNotIn("_NET_WM_STATE_ABOVE", net_wm_state(window))
+        # Ends by itself, without a message box.
+        self.close(process, window)
+        self.assertTrue(self.read_ini() == before, "the file was rewritten")
+        notices = [line for line in self.told() if "larger than 1 MiB" in line]
+        self.assertEqual(notices, [f"pelarin: {self.ini} is larger than 1 MiB: its settings are"
+                                   " not used, and it is not rewritten"])
 
     def make_unwritable(self, folder):
         """Makes `folder` refuse new files, also for root where the immutable flag is there."""

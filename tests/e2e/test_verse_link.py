@@ -19,9 +19,7 @@ class VerseLink(ProgramTestCase):
         records = os.path.join(self.env["XDG_STATE_HOME"], "pelarin", "qvwin")
         self.executes = os.path.join(records, "executes.log")
         self.starts = os.path.join(records, "starts.log")
-        self.stand_in = os.path.join(self.binary_dir, "..", "share", "pelarin", "drives", "c",
-                                     "qvwin", "qvwin")
-        # No module of the user's: the reader shows Debian's KJV.
+        self.stand_in = os.path.join(os.environ["PELARIN_DRIVES"], "c", "qvwin", "qvwin")
         # Pelarin leaves the programs it starts running; each test begins without them.
         self.addCleanup(self.stop_stand_in)
 

@@ -38,14 +38,18 @@ constexpr std::array<std::string_view, 8> Sections{"Pelarin", "pelarin", "Other"
                                                    " Pelarin ", "a;b", "P]", "x\ny"};
 constexpr std::array<std::string_view, 8> Keys{"Left", "LEFT", "Top", "OnTop", "Directory",
                                                "", "a=b", ";k"};
-constexpr std::array<std::string_view, 4> Values{"100", "", " C:\\Bible\\ ", "a=b ; c"};
+constexpr std::array<std::string_view, 8> Values{"100", "", " C:\\Bible\\ ", "a=b ; c",
+                                                 "\"quoted\"", " '1' ", "\"", "say \"hi\""};
+
+// Blanks of a settings line: space, tab and Ctrl-Z.
+constexpr std::string_view Blanks = " \t\x1a";
 
 std::string_view trimBlanks(std::string_view s)
 {
-    const std::size_t b = s.find_first_not_of(" \t");
+    const std::size_t b = s.find_first_not_of(Blanks);
     if (b == std::string_view::npos)
         return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+    return s.substr(b, s.find_last_not_of(Blanks) - b + 1);
 }
 
 bool sameName(std::string_view a, std::string_view b)
@@ -125,10 +129,12 @@ void checkInteger(std::string_view text)
           "integer reads as the reference reads it");
 }
 
-// A write replaces one line by the same line with another value, or adds one to three lines
-// (a key line; or a blank line, a header and a key line), where the text's last line may gain
-// the line break it lacked. Every other line stays, with its line break.
-void checkOnlyEntryChanged(std::string_view before, std::string_view after, bool replaced)
+// A write replaces one line by the same line with another value, gives a bare key line of
+// the key "=" and the value, or adds one to three lines (a key line; or a blank line, a
+// header and a key line), where the text's last line may gain the line break it lacked.
+// Every other line stays, with its line break.
+void checkOnlyEntryChanged(std::string_view before, std::string_view after, bool replaced,
+                           std::string_view key)
 {
     check(before.starts_with("\xEF\xBB\xBF") == after.starts_with("\xEF\xBB\xBF"),
           "byte order mark kept");
@@ -149,6 +155,18 @@ void checkOnlyEntryChanged(std::string_view before, std::string_view after, bool
             check(a[prefix].lineBreak == b[prefix].lineBreak, "a replacement keeps the line break");
         return;
     }
+    if (a.size() == b.size()) {
+        check(changed == 1, "a bare key that gains a value is one changed line");
+        const Line &bare = a[prefix];
+        check(bare.content.find('=') == std::string_view::npos && sameName(bare.content, key),
+              "only a bare line of the key gains a value");
+        const std::string_view name =
+            bare.content.substr(0, bare.content.find_last_not_of(Blanks) + 1);
+        check(b[prefix].lineBreak == bare.lineBreak && b[prefix].content.starts_with(name)
+                  && b[prefix].content.substr(name.size()).starts_with('='),
+              "a bare key keeps its name and line break, and gains \"=\" after it");
+        return;
+    }
     const std::size_t added = b.size() - a.size();
     check(b.size() > a.size() && added <= 3, "an addition adds one to three lines");
     check(changed <= 1, "an addition changes no line but the last");
@@ -164,7 +182,7 @@ void checkWrite(std::string_view text, std::uint8_t choice, std::uint8_t other)
 {
     const std::string_view section = Sections[choice & 7];
     const std::string_view key = Keys[(choice >> 3) & 7];
-    const std::string_view value = Values[(choice >> 6) & 3];
+    const std::string_view value = Values[((choice >> 6) & 3) | ((other >> 4) & 4)];
     const std::string after = platform::writeValue(text, section, key, value);
     if (!platform::isWritableEntry(section, key, value)) {
         check(after == text, "a refused write changes nothing");
@@ -175,7 +193,7 @@ void checkWrite(std::string_view text, std::uint8_t choice, std::uint8_t other)
     check(platform::readValue(after, section, key) == std::string(trimBlanks(value)),
           "the value written reads back");
     check(platform::writeValue(after, section, key, value) == after, "writing twice is writing once");
-    checkOnlyEntryChanged(text, after, platform::readValue(text, section, key).has_value());
+    checkOnlyEntryChanged(text, after, platform::readValue(text, section, key).has_value(), key);
 
     const std::string_view otherSection = Sections[other & 7];
     const std::string_view otherKey = Keys[(other >> 3) & 7];

@@ -11,7 +11,11 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <chrono>
 
 #include <memory>
 
@@ -156,11 +160,52 @@ private slots:
         for (int i = 0; i < 40; ++i)
             press(form->UpButton1);
         QCOMPARE(form->DateButton1->text(), QStringLiteral("11/11/26"));
-        // The shown date does not follow the clock; the date button brings the new day.
+        // A date stepped to does not follow the clock; the date button brings the new day.
         m_platform.clock.set(2026, 12, 22);
         press(form->DateButton1);
         QCOMPARE(form->DateButton1->text(), QStringLiteral("12/22/26"));
         QCOMPARE(form->VerseButton1->text(), QStringLiteral("2 Peter 1-3"));
+    }
+
+    void midnightBringsTheNewDayToAWindowShowingToday_data()
+    {
+        QTest::addColumn<int>("forward");  // presses of the right arrow, then
+        QTest::addColumn<int>("back");     // presses of the left arrow
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("reading");
+        // Left open overnight, the window went on showing the day that had ended.
+        QTest::newRow("showing today") << 0 << 0 << "12/22/26" << "2 Peter 1-3";
+        QTest::newRow("back at today by the arrows") << 2 << 2 << "12/22/26" << "2 Peter 1-3";
+        QTest::newRow("a stepped date stays") << 0 << 3 << "12/18/26" << "Hebrews 9-10";
+    }
+
+    void midnightBringsTheNewDayToAWindowShowingToday()
+    {
+        QFETCH(int, forward);
+        QFETCH(int, back);
+        QFETCH(QString, date);
+        QFETCH(QString, reading);
+        using namespace std::chrono_literals;
+        m_platform.clock.set(2026, 12, 21);
+        m_platform.clock.tillTomorrow = 300ms;
+        auto form = makeForm();
+        auto *midnight = form->findChild<QTimer *>(QStringLiteral("midnightTimer"));
+        QVERIFY(midnight);
+        QVERIFY(midnight->isActive() && midnight->isSingleShot());
+        for (int i = 0; i < forward; ++i)
+            press(form->DownButton1);
+        for (int i = 0; i < back; ++i)
+            press(form->UpButton1);
+
+        m_platform.clock.set(2026, 12, 22);
+        m_platform.clock.tillTomorrow = 24h;
+        QSignalSpy fired(midnight, &QTimer::timeout);
+        QVERIFY(fired.wait(5000));
+        QCOMPARE(form->DateButton1->text(), date);
+        QCOMPARE(form->VerseButton1->text(), reading);
+        // Aimed anew at the following midnight.
+        QVERIFY(midnight->isActive());
+        QVERIFY(midnight->remainingTime() > std::chrono::milliseconds(23h).count());
     }
 
     void leapDayStartShowsTheMarker()
@@ -264,6 +309,46 @@ private slots:
         QTest::newRow("Germany") << "dd/mm/yyyy" << ".";
         QTest::newRow("Sweden") << "yyyy/mm/dd" << "-";
         QTest::newRow("Britain") << "dd/mm/yy" << "/";
+    }
+
+    void namedDatesFitTheDateButton_data()
+    {
+        QTest::addColumn<QByteArray>("locale");  // or none, for the format below
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("caption");
+        // Names and CJK text were cut at the button's edge ("01. mars 2026" is 85 pixels wide
+        // on a 75-pixel face); numbers take their place, in the locale's order.
+        QTest::newRow("month name too wide")
+            << QByteArray("nb_NO.UTF-8") << QString() << QDate(2026, 3, 1) << "01.03.2026";
+        QTest::newRow("weekday and month names")
+            << QByteArray("en_PH.UTF-8") << QString() << QDate(2026, 9, 30) << "30/09/2026";
+        QTest::newRow("CJK text")
+            << QByteArray("ja_JP.UTF-8") << QString() << QDate(2026, 12, 22) << "2026/12/22";
+        QTest::newRow("a name that fits stays")
+            << QByteArray() << "d mmm yy" << QDate(2026, 5, 1) << "1 May 26";
+    }
+
+    void namedDatesFitTheDateButton()
+    {
+        QFETCH(QByteArray, locale);
+        QFETCH(QString, format);
+        QFETCH(QDate, today);
+        QFETCH(QString, caption);
+        TForm1Services services = m_platform.services();
+        if (locale.isEmpty()) {
+            services.shortDate.shortDate = format.toStdString();
+        } else {
+            services.shortDate = platform::shortDateSettingsOf(locale.constData());
+            QVERIFY2(services.shortDate.shortDate != platform::ShortDateSettings{}.shortDate,
+                     locale + " is not installed (scripts/setup.sh test generates it)");
+        }
+        m_platform.clock.set(today.year(), today.month(), today.day());
+        TForm1 form(services);
+        QCOMPARE(form.DateButton1->text(), caption);
+        QVERIFY(form.DateButton1->fontMetrics().horizontalAdvance(caption)
+                <= form.DateButton1->faceRect().width());
+        QCOMPARE(form.DateButton1->size(), QSize(80, 20));
     }
 
     // The widest value of each field, summed: no date of the format can be wider.

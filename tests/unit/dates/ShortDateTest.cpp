@@ -44,6 +44,38 @@ INSTANTIATE_TEST_SUITE_P(ShortDate, ShortDateFormatting, testing::Values(
     FormatCase{"UnclosedQuoteRunsToTheEnd", "d'x/m", "-", 2026, 3, 5, "5x/m"}),
     [](const auto &testCase) { return std::string(testCase.param.name); });
 
+struct NumericCase {
+    const char *name;
+    const char *format;
+    const char *separator;
+    const char *numericFormat;
+    const char *numericSeparator;
+};
+
+class NumericFallback : public testing::TestWithParam<NumericCase> {};
+
+TEST_P(NumericFallback, KeepsTheOrderWithNumbers)
+{
+    const NumericCase &row = GetParam();
+    ShortDateSettings settings;
+    settings.shortDate = row.format;
+    settings.separator = row.separator;
+    const ShortDateSettings numeric = platform::numericShortDate(settings);
+    EXPECT_EQ(numeric.shortDate, row.numericFormat);
+    EXPECT_EQ(numeric.separator, row.numericSeparator);
+}
+
+// The formats that glibc locales with names or CJK text translate to.
+INSTANTIATE_TEST_SUITE_P(ShortDate, NumericFallback, testing::Values(
+    NumericCase{"Norwegian", "dd'. 'mmm' 'yyyy", "/", "dd/mm/yyyy", "."},
+    NumericCase{"Philippines", "dddd', 'dd' 'mmmm', 'yyyy", "/", "dd/mm/yyyy", "/"},
+    NumericCase{"UnpaddedDayAndName", "mmmm' 'd', 'yyyy", "/", "m/d/yyyy", "/"},
+    NumericCase{"Japanese", "yyyy'\xE5\xB9\xB4'mm'\xE6\x9C\x88'dd'\xE6\x97\xA5'", "/",
+                "yyyy/mm/dd", "/"},
+    NumericCase{"SeparatorOfTheFormatWins", "dd/mmm/yy", "-", "dd/mm/yy", "-"},
+    NumericCase{"WeekdayOnly", "dddd", "/", "dddd", "/"}),
+    [](const auto &testCase) { return std::string(testCase.param.name); });
+
 TEST(ShortDate, NoDateGivesEmptyText)
 {
     EXPECT_EQ(platform::formatShortDate(0, ShortDateSettings{}), "");

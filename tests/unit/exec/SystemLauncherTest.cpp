@@ -5,6 +5,7 @@
 
 #include "platform/exec/SystemLauncher.h"
 
+#include "tests/support/Poll.h"
 #include "tests/unit/exec/TempFolder.h"
 
 #include <QDBusConnection>
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 using testing::ElementsAreArray;
 
@@ -35,12 +35,8 @@ std::string recorderScript(const fs::path &record)
 // The lines of `file` once it exists, waiting at most `deadline`.
 std::optional<std::vector<std::string>> waitForLines(const fs::path &file, std::chrono::milliseconds deadline)
 {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!fs::exists(file)) {
-        if (std::chrono::steady_clock::now() > end)
-            return std::nullopt;
-        std::this_thread::yield();
-    }
+    if (!tests::pollUntil(deadline, [&] { return fs::exists(file); }))
+        return std::nullopt;
     std::ifstream in(file);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)

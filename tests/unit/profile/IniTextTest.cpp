@@ -42,7 +42,6 @@ INSTANTIATE_TEST_SUITE_P(Rules, ReadValueTest, ::testing::Values(
     ReadRow{"EmptyValue", "[Pelarin]\nDirectory=\n", "Pelarin", "Directory", ""},
     ReadRow{"BlankValue", "[Pelarin]\nDirectory=  \t\n", "Pelarin", "Directory", ""},
     ReadRow{"EqualsInValue", "[P]\nk=a=b\n", "P", "k", "a=b"},
-    ReadRow{"QuotesKept", "[P]\nk=\"a b\"\n", "P", "k", "\"a b\""},
     ReadRow{"SemicolonInValueKept", "[P]\nk=1 ; note\n", "P", "k", "1 ; note"},
     ReadRow{"MissingSection", "[Other]\nLeft=1\n", "Pelarin", "Left", std::nullopt},
     ReadRow{"MissingKey", "[Pelarin]\nTop=1\n", "Pelarin", "Left", std::nullopt},
@@ -137,7 +136,63 @@ INSTANTIATE_TEST_SUITE_P(Placement, WriteValueTest, ::testing::Values(
     WriteRow{"BracketKeyRefused", "[P]\n", "P", "[k]", "v", "[P]\n"},
     WriteRow{"SectionWithBracketRefused", "", "P]", "k", "v", ""},
     WriteRow{"LineBreakInValueRefused", "[P]\nk=1\n", "P", "k", "2\n[Q]", "[P]\nk=1\n"},
-    WriteRow{"LineBreakInSectionRefused", "", "P\rQ", "k", "v", ""}
+    WriteRow{"LineBreakInSectionRefused", "", "P\rQ", "k", "v", ""},
+    WriteRow{"QuotedValueRefused", "[P]\nk=1\n", "P", "k", " 'v' ", "[P]\nk=1\n"}
+), [](const auto &row) { return std::string(row.param.name); });
+
+// Files written by hand on the old system, or copied from there, mean what its own profile
+// functions make of them: each row reads `key` and then writes it as "7".
+struct SystemRow {
+    const char *name;
+    std::string text;
+    std::string section;
+    std::string key;
+    std::optional<std::string> read;
+    std::string written;
+};
+
+class SystemRulesTest : public ::testing::TestWithParam<SystemRow> {};
+
+TEST_P(SystemRulesTest, ReadsAndWritesAsTheSystem)
+{
+    const SystemRow &row = GetParam();
+    EXPECT_EQ(readValue(row.text, row.section, row.key), row.read);
+    EXPECT_EQ(writeValue(row.text, row.section, row.key, "7"), row.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(HandWritten, SystemRulesTest, ::testing::Values(
+    // The system strips one matching pair of double quotes around a value; a write replaces
+    // the quoted value and writes it bare.
+    SystemRow{"DoubleQuotes", "[P]\nLeft = \"120\" \n", "P", "Left", "120", "[P]\nLeft = 7 \n"},
+    // ... or of single quotes; blanks inside them stay.
+    SystemRow{"SingleQuotes", "[P]\nDirectory=' Q:\\My Bible '\n", "P", "Directory",
+              " Q:\\My Bible ", "[P]\nDirectory=7\n"},
+    // An empty pair is an empty value.
+    SystemRow{"EmptyQuotes", "[P]\nk=\"\"\n", "P", "k", "", "[P]\nk=7\n"},
+    // Quotes that do not pair up around the whole value are part of it.
+    SystemRow{"UnpairedQuotesKept", "[P]\na=\"x'\nb=\"\nk=say \"hi\"\n", "P", "k", "say \"hi\"",
+              "[P]\na=\"x'\nb=\"\nk=7\n"},
+    // The system takes a section name up to the last "]", so this is no Pelarin section.
+    SystemRow{"NameToLastBracket", "[Pelarin]]\nLeft=1\n", "Pelarin", "Left", std::nullopt,
+              "[Pelarin]]\nLeft=1\n\n[Pelarin]\nLeft=7\n"},
+    // ... it is the section "Pelarin]".
+    SystemRow{"BracketInName", "[Pelarin]] x\nLeft=1\n", "Pelarin]", "Left", "1",
+              "[Pelarin]] x\nLeft=1\n"},
+    // The system takes a Ctrl-Z after the last value as a blank.
+    SystemRow{"CtrlZAfterLastValue", "[P]\r\nOnTop=1\x1a", "P", "OnTop", "1", "[P]\r\nOnTop=7\x1a"},
+    SystemRow{"CtrlZOnLastLine", "[P]\nOnTop=1\n\x1a", "P", "OnTop", "1", "[P]\nOnTop=7\n\x1a"},
+    // The system gives a key line without "=" the value when that key is written, and reads
+    // it as missing until then.
+    SystemRow{"BareKeyGetsValue", "[P]\nLeft\nTop=5\n", "P", "Left", std::nullopt,
+              "[P]\nLeft=7\nTop=5\n"},
+    SystemRow{"BareKeyKeepsBlanks", "[P]\n\tleft \r\n", "P", "Left", std::nullopt,
+              "[P]\n\tleft=7 \r\n"},
+    // ... and, being the key's first line, it hides a later line of the key.
+    SystemRow{"BareKeyFirst", "[P]\nLeft\nLeft=5\n", "P", "Left", std::nullopt,
+              "[P]\nLeft=7\nLeft=5\n"},
+    // New keys still go after the last key with a value, not after a bare one.
+    SystemRow{"NewKeyNotAfterBareKey", "[P]\na=1\nnote\n", "P", "k", std::nullopt,
+              "[P]\na=1\nk=7\nnote\n"}
 ), [](const auto &row) { return std::string(row.param.name); });
 
 // Reading and writing walk each line once, so megabyte lines and many lines stay quick.

@@ -4,10 +4,16 @@
 
 #include "TempFiles.h"
 
+#include <QLockFile>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <iterator>
+#include <string_view>
+#include <utility>
 #include <string>
 
 #include <signal.h>
@@ -16,10 +22,22 @@
 #include <unistd.h>
 
 using platform::getPrivateProfileString;
-using platform::writePrivateProfileString;
+using platform::WriteStatus;
 namespace fs = std::filesystem;
 
 namespace {
+
+WriteStatus write(std::string_view section, std::string_view key, std::string_view value,
+                  const std::string &file)
+{
+    return platform::writePrivateProfileString(section, key, value, file).status;
+}
+
+bool written(std::string_view section, std::string_view key, std::string_view value,
+             const std::string &file)
+{
+    return write(section, key, value, file) == WriteStatus::Written;
+}
 
 class PrivateProfileTest : public TempFolderTest {};
 
@@ -38,7 +56,7 @@ TEST_F(PrivateProfileTest, ValueAndDefaultCutTo255Bytes)
 TEST_F(PrivateProfileTest, CreatesMissingFolders)
 {
     const std::string file = path("a/b/c/Pelarin.ini");
-    ASSERT_TRUE(writePrivateProfileString("Pelarin", "Left", "100", file));
+    ASSERT_TRUE(written("Pelarin", "Left", "100", file));
     EXPECT_EQ(readBytes(file), "[Pelarin]\nLeft=100\n");
 }
 
@@ -52,8 +70,8 @@ TEST_F(PrivateProfileTest, SymbolicLinkWrittenThrough)
     fs::create_symlink("real/Pelarin.ini", link);  // relative, as people make them
     fs::create_symlink(link, chained);
 
-    ASSERT_TRUE(writePrivateProfileString("Pelarin", "Left", "2", link));
-    ASSERT_TRUE(writePrivateProfileString("Pelarin", "Top", "3", chained));
+    ASSERT_TRUE(written("Pelarin", "Left", "2", link));
+    ASSERT_TRUE(written("Pelarin", "Top", "3", chained));
 
     EXPECT_EQ(readBytes(target), "[Pelarin]\nLeft=2\nTop=3\n");
     EXPECT_EQ(fs::read_symlink(link), "real/Pelarin.ini");
@@ -65,9 +83,103 @@ TEST_F(PrivateProfileTest, DanglingLinkCreatesItsTarget)
 {
     const std::string link = path("Pelarin.ini");
     fs::create_symlink("elsewhere/Target.ini", link);
-    ASSERT_TRUE(writePrivateProfileString("Pelarin", "Left", "1", link));
+    ASSERT_TRUE(written("Pelarin", "Left", "1", link));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readBytes(path("elsewhere/Target.ini")), "[Pelarin]\nLeft=1\n");
+}
+
+// The configuration folder a link into another tree, and the file a relative link from
+// there: ".." leads up from the real folder, as it does when the kernel opens the name. Taken
+// from the folder as named, the write went to a stray file that nothing reads.
+TEST_F(PrivateProfileTest, RelativeLinkFollowedFromTheRealFolder)
+{
+    fs::create_directories(path("home"));
+    fs::create_directories(path("sync/config"));
+    fs::create_directories(path("sync/shared"));
+    fs::create_directory_symlink("../sync/config", path("home/.config"));
+    fs::create_symlink("../shared/pelarin.ini", path("sync/config/pelarin.ini"));
+    const std::string real = path("sync/shared/pelarin.ini");
+    const std::string file = path("home/.config/pelarin.ini");
+    writeBytes(real, "[Pelarin]\nLeft=1\n");
+
+    ASSERT_TRUE(written("Pelarin", "Left", "2", file));
+    EXPECT_EQ(readBytes(file), "[Pelarin]\nLeft=2\n");
+    EXPECT_EQ(getPrivateProfileString("Pelarin", "Left", "", file), "2");
+    EXPECT_TRUE(fs::is_symlink(path("sync/config/pelarin.ini")));
+    EXPECT_FALSE(fs::exists(path("home/shared")));
+}
+
+// Two processes writing different keys at the same time: the second read-modify-replace
+// used to start from the file as it was before the first, and one writer's keys were lost.
+TEST_F(PrivateProfileTest, TwoWritersLoseNoKey)
+{
+    const std::string file = path("Pelarin.ini");
+    constexpr int Writes = 300;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            bool ok = true;
+            for (int i = 0; i < Writes; ++i)
+                ok = written("Pelarin", std::string(1, char('A' + w)) + std::to_string(i),
+                             std::to_string(i), file) && ok;
+            ::_exit(ok ? 0 : 1);
+        }
+    }
+    for (const pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    int lost = 0;
+    for (const char writer : {'A', 'B'})
+        for (int i = 0; i < Writes; ++i)
+            lost += getPrivateProfileString("Pelarin", writer + std::to_string(i), "", file)
+                 != std::to_string(i);
+    EXPECT_EQ(lost, 0);
+    EXPECT_FALSE(fs::exists(file + ".lock"));
+}
+
+// The lock of a process that died is taken over at once; one that a running process holds
+// makes the write fail after a bounded wait, and the file stays as it was.
+TEST_F(PrivateProfileTest, LockHeldByAnotherProcess)
+{
+    const std::string file = path("Pelarin.ini");
+    const QString lockName = QString::fromStdString(file + ".lock");
+    writeBytes(file, "[Pelarin]\nLeft=1\n");
+    int toChild[2];
+    int fromChild[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(fromChild), 0);
+    // Takes the lock, says so, and when told to, dies holding it.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QLockFile lock(lockName);
+        const char taken = lock.tryLock(0) ? 'y' : 'n';
+        char order = 0;
+        if (::write(fromChild[1], &taken, 1) == 1)
+            (void)::read(toChild[0], &order, 1);
+        ::_exit(0);  // without unlocking
+    }
+    char taken = 0;
+    ASSERT_EQ(::read(fromChild[0], &taken, 1), 1);
+    ASSERT_EQ(taken, 'y');
+
+    const platform::WriteResult blocked =
+        platform::writePrivateProfileString("Pelarin", "Left", "2", file);
+    EXPECT_EQ(blocked.status, WriteStatus::Failed);
+    EXPECT_EQ(blocked.reason, "another process holds the lock " + file + ".lock");
+    EXPECT_EQ(readBytes(file), "[Pelarin]\nLeft=1\n");
+
+    ASSERT_EQ(::write(toChild[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(fs::exists(file + ".lock"));  // left by the dead process
+    ASSERT_TRUE(written("Pelarin", "Left", "3", file));
+    EXPECT_EQ(readBytes(file), "[Pelarin]\nLeft=3\n");
+    EXPECT_FALSE(fs::exists(file + ".lock"));
 }
 
 TEST_F(PrivateProfileTest, PermissionsKept)
@@ -76,13 +188,14 @@ TEST_F(PrivateProfileTest, PermissionsKept)
     writeBytes(file, "[Pelarin]\n");
     for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0664)}) {
         fs::permissions(file, mode);
-        ASSERT_TRUE(writePrivateProfileString("Pelarin", "Left", "1", file));
+        ASSERT_TRUE(written("Pelarin", "Left", "1", file));
         EXPECT_EQ(fs::status(file).permissions(), mode) << std::oct << static_cast<int>(mode);
     }
 }
 
-// Places where no settings file can be: reading gives the default, writing fails and leaves
-// the place as it was. None of these depends on permission bits, so they hold for root too.
+// Places where no settings file can be: reading gives the default, writing fails with the
+// system's reason and leaves the place as it was. None of these depends on permission bits,
+// so they hold for root too.
 TEST_F(PrivateProfileTest, NoFileWhereOtherThingsAre)
 {
     writeBytes(path("plain"), "x");
@@ -90,27 +203,55 @@ TEST_F(PrivateProfileTest, NoFileWhereOtherThingsAre)
     fs::create_symlink("Loop.ini", path("Loop.ini"));
     ASSERT_EQ(::mkfifo(path("Fifo.ini").c_str(), 0600), 0);
 
-    for (const std::string &file : {path("plain/Pelarin.ini"), path("Folder.ini"),
-                                    path("Loop.ini"), path("Fifo.ini")}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {path("plain/Pelarin.ini"), "Not a directory"},
+        {path("Folder.ini"), "Is a directory"},
+        {path("Loop.ini"), "Too many levels of symbolic links"},
+        {path("Fifo.ini"), "not a regular file"},
+    };
+    for (const auto &[file, reason] : cases) {
         SCOPED_TRACE(file);
         EXPECT_EQ(getPrivateProfileString("Pelarin", "Left", "dflt", file), "dflt");
-        EXPECT_FALSE(writePrivateProfileString("Pelarin", "Left", "1", file));
+        testing::internal::CaptureStderr();
+        const platform::WriteResult result =
+            platform::writePrivateProfileString("Pelarin", "Left", "1", file);
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result.status, WriteStatus::Failed);
+        EXPECT_EQ(result.reason, reason);
+        EXPECT_EQ(told, "profile_tests: Unable to write to " + file + ": " + reason + "\n");
     }
     EXPECT_EQ(readBytes(path("plain")), "x");
     EXPECT_TRUE(fs::is_empty(path("Folder.ini")));
     EXPECT_EQ(fs::read_symlink(path("Loop.ini")), "Loop.ini");
     EXPECT_TRUE(fs::is_fifo(path("Fifo.ini")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("")), fs::directory_iterator()), 4)
+        << "a temporary or lock file was left behind";
 }
 
-TEST_F(PrivateProfileTest, OversizedFileNeitherReadNorReplaced)
+// A file above the limit is no settings file of ours: it reads as empty, is left as it is,
+// and the user hears of it once.
+TEST_F(PrivateProfileTest, OversizedFileLeftAlone)
 {
     const std::string file = path("Pelarin.ini");
-    writeBytes(file, "[Pelarin]\nLeft=1\n");
+    const std::string text = "[Pelarin]\nLeft=1\n";
+    writeBytes(file,
+               text + "; " + std::string(platform::MaxFileSize - text.size() - 3, 'x') + "\n");
+    EXPECT_EQ(getPrivateProfileString("Pelarin", "Left", "dflt", file), "1");  // at the limit
+    ASSERT_TRUE(written("Pelarin", "Left", "2", file));
+
     // Sparse, so it costs no disk space.
     fs::resize_file(file, platform::MaxFileSize + 1);
+    const std::string before = readBytes(file);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(getPrivateProfileString("Pelarin", "Left", "dflt", file), "dflt");
-    EXPECT_FALSE(writePrivateProfileString("Pelarin", "Left", "2", file));
-    EXPECT_EQ(fs::file_size(file), platform::MaxFileSize + 1);
+    EXPECT_EQ(getPrivateProfileString("Pelarin", "Top", "dflt", file), "dflt");
+    EXPECT_EQ(write("Pelarin", "Left", "3", file), WriteStatus::TooLarge);
+    EXPECT_EQ(write("Pelarin", "Top", "3", file), WriteStatus::TooLarge);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(readBytes(file) == before);
+    EXPECT_EQ(told, "profile_tests: " + file
+                        + " is larger than 1 MiB: its settings are not used, and it is not"
+                          " rewritten\n");
 }
 
 TEST_F(PrivateProfileTest, UnreadableFileNotReplaced)
@@ -122,7 +263,7 @@ TEST_F(PrivateProfileTest, UnreadableFileNotReplaced)
     // an ordinary user owning the folder and the file.
     const auto check = [&] {
         return getPrivateProfileString("Pelarin", "Left", "dflt", file) == "dflt"
-            && !writePrivateProfileString("Pelarin", "Left", "2", file);
+            && !written("Pelarin", "Left", "2", file);
     };
     if (runningAsRoot()) {
         constexpr uid_t Nobody = 65534;
@@ -148,11 +289,13 @@ TEST_F(PrivateProfileTest, UnreadableFileNotReplaced)
 }
 
 // A writer killed at any moment leaves the old file or the new one, never a mix. The file is
-// large, so that a writer rewriting it in place would often be caught half way.
+// as large as a settings file may be, so that a writer rewriting it in place would often be
+// caught half way.
 TEST_F(PrivateProfileTest, KilledWriterLeavesOldOrNewFile)
 {
     const std::string file = path("Pelarin.ini");
-    const std::string padding = "; " + std::string(4 << 20, 'x') + "\n[Pelarin]\n";
+    const std::string padding =
+        "; " + std::string(platform::MaxFileSize - 30, 'x') + "\n[Pelarin]\n";
     const std::string one = padding + "Left=1\n";
     const std::string two = padding + "Left=2\n";
     writeBytes(file, one);
@@ -163,7 +306,7 @@ TEST_F(PrivateProfileTest, KilledWriterLeavesOldOrNewFile)
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (int i = 0;; ++i)
-                writePrivateProfileString("Pelarin", "Left", i % 2 == 0 ? "2" : "1", file);
+                written("Pelarin", "Left", i % 2 == 0 ? "2" : "1", file);
         }
         // Let it replace the file at least once, then kill it wherever it is.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -229,14 +229,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteFailureTest, ::testing::Values(
             }, "Left", true}
 ), [](const auto &row) { return std::string(row.param.name); });
 
-// Large and broken files are read without trouble.
+// Large and broken files are read without trouble, up to the limit; beyond it a file is
+// left alone, without an error.
 TEST_F(TIniFileTest, LargeFiles)
 {
     std::string big;
-    for (int i = 0; big.size() < (20u << 20); ++i)
+    for (int i = 0; big.size() < (700u << 10); ++i)
         big.append("[Section").append(std::to_string(i)).append("]\nKey=").append(std::to_string(i))
             .append("\n; ").append(100, 'c').append("\n");
-    const std::string pelarin = "[Pelarin]\nLine=" + std::string(2 << 20, 'y') + "\n";
+    const std::string pelarin = "[Pelarin]\nLine=" + std::string(200 << 10, 'y') + "\n";
     writeBytes(iniPath(), big + pelarin + "Left=42\n");
     TIniFile ini(iniPath());
     EXPECT_EQ(ini.readInteger("Pelarin", "Left", 0), 42);
@@ -246,13 +247,19 @@ TEST_F(TIniFileTest, LargeFiles)
     ini.writeInteger("Pelarin", "Left", 43);
     EXPECT_EQ(ini.readInteger("Pelarin", "Left", 0), 43);
     EXPECT_TRUE(readBytes(iniPath()) == big + pelarin + "Left=43\n");
+
+    const std::string tooLarge = big + pelarin + "Left=43\n; " + std::string(200 << 10, 'z');
+    writeBytes(iniPath(), tooLarge);
+    EXPECT_EQ(ini.readInteger("Pelarin", "Left", 0), 0);
+    EXPECT_NO_THROW(ini.writeInteger("Pelarin", "Left", 44));
+    EXPECT_TRUE(readBytes(iniPath()) == tooLarge);
 }
 
 TEST_F(TIniFileTest, RandomBytes)
 {
     std::mt19937 random(20260101);
     std::uniform_int_distribution<int> byte(0, 255);
-    std::string garbage(1 << 20, '\0');
+    std::string garbage(512 << 10, '\0');
     for (char &c : garbage)
         c = static_cast<char>(byte(random));
     writeBytes(iniPath(), garbage);

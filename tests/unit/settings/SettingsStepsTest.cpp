@@ -104,6 +104,11 @@ INSTANTIATE_TEST_SUITE_P(Settings, Loading, testing::Values(
     LoadCase{"OnTopYes", "[Pelarin]\nOnTop=yes\n", 100, 100, false, "c:\\qvwin"},
     LoadCase{"OnTopTrue", "[Pelarin]\nOnTop=true\n", 100, 100, false, "c:\\qvwin"},
     LoadCase{"EmptyDirectory", "[Pelarin]\nDirectory=\n", 100, 100, false, ""},
+    // Quoted values read without their quotes, as a file from the old system means them.
+    LoadCase{"QuotedValues",
+             "[Pelarin]\r\nLeft=\"120\"\r\nTop='0x20'\r\nOnTop=\"1\"\r\n"
+             "Directory=\"Q:\\My Bible\\QV Win\"\r\n",
+             120, 32, true, "Q:\\My Bible\\QV Win"},
     LoadCase{"GarbageFile", "\x01\x02\xff\xfe[Pel\0arin\nLeft=5", 100, 100, false, "c:\\qvwin"}),
     [](const auto &testCase) { return std::string(testCase.param.name); });
 

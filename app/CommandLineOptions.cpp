@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#include "CommandLineOptions.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace app {
+namespace {
+
+// The options that the toolkit takes out of the command line itself (the application object,
+// the windowing layer and the X11 platform); written here without their leading dash.
+constexpr std::array<std::string_view, 18> ToolkitOptionsWithValue{
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle", "session", "style", "stylesheet", "display", "geometry",
+    "title", "icon", "name", "visual", "dialogs", "fontengine",
+};
+constexpr std::array<std::string_view, 7> ToolkitFlags{
+    "reverse", "widgetcount", "sync", "nograb", "dograb", "testability", "qmljsdebugger",
+};
+
+bool contains(std::span<const std::string_view> names, std::string_view name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string quoted(std::string_view argument)
+{
+    return "'" + std::string(argument) + "'";
+}
+
+} // namespace
+
+CommandLineChoice chooseAction(std::span<const std::string_view> arguments)
+{
+    bool help = false;
+    bool version = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "-h" || argument == "--help") {
+            help = true;
+            continue;
+        }
+        if (argument == "-v" || argument == "--version") {
+            version = true;
+            continue;
+        }
+        if (argument.size() < 2 || argument.front() != '-')
+            return {CommandLineAction::Refuse, "unexpected argument " + quoted(argument)};
+
+        std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
+        const std::size_t equals = name.find('=');
+        const bool valueAttached = equals != std::string_view::npos;
+        if (valueAttached)
+            name = name.substr(0, equals);
+        if (contains(ToolkitFlags, name))
+            continue;
+        if (!contains(ToolkitOptionsWithValue, name))
+            return {CommandLineAction::Refuse, "unknown option " + quoted(argument)};
+        if (!valueAttached && ++i == arguments.size())
+            return {CommandLineAction::Refuse, "option " + quoted(argument) + " needs a value"};
+    }
+    if (help)
+        return {CommandLineAction::ShowHelp, {}};
+    if (version)
+        return {CommandLineAction::ShowVersion, {}};
+    return {};
+}
+
+std::string usageText()
+{
+    return "Usage: pelarin [Qt option]...\n"
+           "       pelarin --help | --version\n"
+           "Shows the day's Bible reading in a small window; pressing the reading opens it\n"
+           "in the Bible program.\n"
+           "\n"
+           "  -h, --help     show this text and exit\n"
+           "  -v, --version  show the version and exit\n"
+           "\n"
+           "Qt's own options are accepted as well (-platform, -display, -style, -geometry,\n"
+           "-qwindowtitle, -reverse, ...). The settings are in pelarin.ini in\n"
+           "$XDG_CONFIG_HOME, else ~/.config; see pelarin(1).\n";
+}
+
+std::string versionText()
+{
+    return "pelarin " PELARIN_VERSION "\n";
+}
+
+std::optional<int> answerCommandLine(int argc, const char *const argv[], std::FILE *out,
+                                     std::FILE *err)
+{
+    const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    const CommandLineChoice choice = chooseAction(arguments);
+    switch (choice.action) {
+    case CommandLineAction::Run:
+        return std::nullopt;
+    case CommandLineAction::ShowHelp:
+        std::fputs(usageText().c_str(), out);
+        return 0;
+    case CommandLineAction::ShowVersion:
+        std::fputs(versionText().c_str(), out);
+        return 0;
+    case CommandLineAction::Refuse:
+        std::fprintf(err, "pelarin: %s\n%s", choice.complaint.c_str(), usageText().c_str());
+        return 2;
+    }
+    return std::nullopt;
+}
+
+} // namespace app

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#include "app/CommandLineOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using app::CommandLineAction;
+
+namespace {
+
+struct ChoiceCase {
+    const char *name;
+    std::vector<std::string_view> arguments;
+    CommandLineAction action;
+    std::string complaint;
+};
+
+class ChooseAction : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ChooseAction, DecidesWhatTheProgramDoes)
+{
+    const app::CommandLineChoice choice = app::chooseAction(GetParam().arguments);
+    EXPECT_EQ(choice.action, GetParam().action);
+    EXPECT_EQ(choice.complaint, GetParam().complaint);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ChooseAction,
+    testing::Values(
+        ChoiceCase{"Nothing", {}, CommandLineAction::Run, ""},
+        ChoiceCase{"LongHelp", {"--help"}, CommandLineAction::ShowHelp, ""},
+        ChoiceCase{"ShortHelp", {"-h"}, CommandLineAction::ShowHelp, ""},
+        ChoiceCase{"LongVersion", {"--version"}, CommandLineAction::ShowVersion, ""},
+        ChoiceCase{"ShortVersion", {"-v"}, CommandLineAction::ShowVersion, ""},
+        ChoiceCase{"HelpWinsOverVersion", {"--version", "--help"}, CommandLineAction::ShowHelp, ""},
+        ChoiceCase{"UnknownWinsOverHelp", {"--help", "--frobnicate"}, CommandLineAction::Refuse,
+                   "unknown option '--frobnicate'"},
+        ChoiceCase{"UnknownSingleDash", {"-x"}, CommandLineAction::Refuse, "unknown option '-x'"},
+        // A prefix of a toolkit option is not that option.
+        ChoiceCase{"PrefixOfToolkitOption", {"-plat", "xcb"}, CommandLineAction::Refuse,
+                   "unknown option '-plat'"},
+        ChoiceCase{"StrayArgument", {"genesis"}, CommandLineAction::Refuse,
+                   "unexpected argument 'genesis'"},
+        ChoiceCase{"LoneDash", {"-"}, CommandLineAction::Refuse, "unexpected argument '-'"},
+        ChoiceCase{"DoubleDashAlone", {"--"}, CommandLineAction::Refuse, "unknown option '--'"},
+        // The toolkit's options stay for the toolkit, with their values, however written.
+        ChoiceCase{"ToolkitOptionsWithValues",
+                   {"-platform", "xcb", "-display", ":1", "-style", "Fusion", "-geometry",
+                    "201x51+5+5", "-qwindowtitle", "Reading", "-name", "devotion"},
+                   CommandLineAction::Run, ""},
+        ChoiceCase{"ToolkitOptionsWithTwoDashesAndEquals",
+                   {"--platform=offscreen", "-style=Fusion", "-qmljsdebugger=port:1234"},
+                   CommandLineAction::Run, ""},
+        ChoiceCase{"ToolkitFlags", {"-reverse", "--widgetcount", "-sync"}, CommandLineAction::Run,
+                   ""},
+        // The value of a toolkit option is never taken for an option of ours.
+        ChoiceCase{"ValueThatLooksLikeHelp", {"-qwindowtitle", "--help"}, CommandLineAction::Run,
+                   ""},
+        ChoiceCase{"ToolkitOptionAndHelp", {"-platform", "xcb", "--help"},
+                   CommandLineAction::ShowHelp, ""},
+        ChoiceCase{"ToolkitOptionWithoutItsValue", {"-style"}, CommandLineAction::Refuse,
+                   "option '-style' needs a value"}),
+    [](const testing::TestParamInfo<ChoiceCase> &row) { return std::string(row.param.name); });
+
+// What a stream received, read back from a temporary file.
+std::string contents(std::FILE *file)
+{
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        text += static_cast<char>(c);
+    return text;
+}
+
+struct AnswerCase {
+    const char *name;
+    std::vector<const char *> argv;
+    int exitCode;
+    bool onStandardOutput;  // else on standard error
+    std::string opening;    // what the answer begins with
+};
+
+class AnswerCommandLine : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(AnswerCommandLine, AnswersOnTheRightStreamWithTheRightCode)
+{
+    std::FILE *out = std::tmpfile();
+    std::FILE *err = std::tmpfile();
+    ASSERT_TRUE(out && err);
+    const AnswerCase &row = GetParam();
+    const std::optional<int> code =
+        app::answerCommandLine(static_cast<int>(row.argv.size()), row.argv.data(), out, err);
+    const std::string said = contents(row.onStandardOutput ? out : err);
+    const std::string silent = contents(row.onStandardOutput ? err : out);
+    std::fclose(out);
+    std::fclose(err);
+
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, row.exitCode);
+    EXPECT_EQ(said.substr(0, row.opening.size()), row.opening);
+    EXPECT_EQ(said.back(), '\n');
+    EXPECT_EQ(silent, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, AnswerCommandLine,
+    testing::Values(
+        AnswerCase{"Help", {"pelarin", "--help"}, 0, true, "Usage: pelarin [Qt option]...\n"},
+        AnswerCase{"Version", {"pelarin", "--version"}, 0, true, "pelarin "},
+        // The complaint comes first, then the whole usage text.
+        AnswerCase{"Unknown", {"pelarin", "--today"}, 2, false,
+                   "pelarin: unknown option '--today'\nUsage: pelarin [Qt option]...\n"}),
+    [](const testing::TestParamInfo<AnswerCase> &row) { return std::string(row.param.name); });
+
+TEST(Options, RunningIsNotAnswered)
+{
+    const char *argv[] = {"pelarin", "-platform", "offscreen"};
+    EXPECT_EQ(app::answerCommandLine(3, argv, stdout, stderr), std::nullopt);
+}
+
+} // namespace
