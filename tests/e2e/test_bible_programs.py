@@ -107,7 +107,11 @@ def xiphos_verse_list():
             if child is None:
                 continue
             if child.getRoleName() == "table":
-                rows = [child.getChildAtIndex(i).name for i in range(child.childCount)]
+                rows = [child.getChildAtIndex(i) for i in range(child.childCount)]
+                # Rows that are gone already: the list is being filled.
+                if None in rows:
+                    return None
+                rows = [row.name for row in rows]
                 # The first child is the column's header.
                 if rows and rows[0] == "Results" and len(rows) > 1:
                     return rows[1], rows[-1]
