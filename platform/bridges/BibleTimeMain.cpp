@@ -6,32 +6,30 @@
 // (qvwin in the folder c:\bibletime) becomes this program when nothing serves QVWIN yet.
 
 #include "platform/bridges/BibleTimeBridge.h"
-#include "platform/bridges/Bridge.h"
 #include "platform/bridges/ReaderFallback.h"
 
-#include <QApplication>
+namespace {
+
+std::optional<QString> installedDefaultBible()
+{
+    const std::optional<QString> module = bridges::defaultBibleIn(bridges::bibleTimeSettingsPath());
+    // BibleTime crashes on --open-default-bible with a default that is not installed, too.
+    if (module && bridges::bibleInstalled(*module))
+        return module;
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bridges::qvwinServed(bus))
-        return 0;
-
-    bridges::ReaderFallback reader;
-    const auto running = [] { return bridges::processRunningOnDesktop("bibletime"); };
-    const auto defaultBible = []() -> std::optional<QString> {
-        const std::optional<QString> module = bridges::defaultBibleIn(bridges::bibleTimeSettingsPath());
-        // BibleTime crashes on --open-default-bible with a default that is not installed, too.
-        if (module && bridges::bibleInstalled(*module))
-            return module;
-        return std::nullopt;
-    };
-    bridges::BibleTimeBridge bibleTime(bridges::installedProgram(QStringLiteral("bibletime")),
-                                       reader, bridges::startDetached, {running, defaultBible});
-    bridges::BridgeService service(
-        bus, [&](const bridges::Reading &reading) { bibleTime.open(reading); },
-        [&] { return bibleTime.isNeeded() || reader.isOpen(); }, bridges::IdleTime);
-    return bridges::serve(application, service, "pelarin-bibletime-bridge");
+    return bridges::runBridge(argc, argv, "pelarin-bibletime-bridge",
+                              [](QDBusConnection, bridges::Fallback &reader) {
+                                  return std::make_unique<bridges::BibleTimeBridge>(
+                                      bridges::installedProgram(QStringLiteral("bibletime")),
+                                      reader, bridges::startDetached,
+                                      bridges::BibleTimeBridge::Probes{
+                                          [] { return bridges::processRunningOnDesktop("bibletime"); },
+                                          installedDefaultBible});
+                              });
 }

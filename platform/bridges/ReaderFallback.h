@@ -5,6 +5,8 @@
 #include "platform/bridges/Bridge.h"
 #include "platform/qvwin/ReaderWindow.h"
 
+#include <QApplication>
+
 #include <memory>
 
 namespace bridges {
@@ -18,6 +20,28 @@ public:
 private:
     std::unique_ptr<qvwin::ReaderWindow> m_window;
 };
+
+// Runs a bridge program called `name`: leaves at once with status 0 when QVWIN is served
+// already (another bridge, or the reader, takes the readings); otherwise serves, handing each
+// reading to the bridge that `makeBridge(bus, reader)` makes (a pointer to an object with
+// open(const Reading &) and isNeeded()), until it and the reader are no longer needed.
+template <typename MakeBridge>
+int runBridge(int argc, char *argv[], const char *name, MakeBridge makeBridge)
+{
+    QApplication application(argc, argv);
+    // The reader's window may close while the program behind the bridge still takes readings.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (qvwinServed(bus))
+        return 0;
+
+    ReaderFallback reader;
+    const auto bridge = makeBridge(bus, reader);
+    BridgeService service(
+        bus, [&](const Reading &reading) { bridge->open(reading); },
+        [&] { return bridge->isNeeded() || reader.isOpen(); }, IdleTime);
+    return serve(application, service, name);
+}
 
 // Whether an installed Bible module is named `module`, as the reader finds the modules.
 bool bibleInstalled(const QString &module);
