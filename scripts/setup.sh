@@ -27,6 +27,7 @@ if [ "$what" = test ]; then
         dpkg-dev file lintian                     # the Debian package: built and checked
         desktop-file-utils appstream reuse        # the menu entry, metadata and licences checked
         locales                                   # dates with month names and CJK text
+        xiphos bibletime                          # the Bible programs the bridges hand readings to
     )
 fi
 
@@ -45,8 +46,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 if [ "$what" = test ]; then
-    # The locales whose date formats the widget tests show.
-    for locale in nb_NO en_PH ja_JP; do
+    # The locales whose date formats the widget tests show, and en_US: Xiphos warns in a modal
+    # box on every start under a locale that is not installed (C.UTF-8).
+    for locale in nb_NO en_PH ja_JP en_US; do
         locale -a | grep -qx "$locale.utf8" \
             || "${sudo[@]}" localedef -i "$locale" -c -f UTF-8 "$locale.UTF-8"
     done
