@@ -11,7 +11,10 @@ DateCaption::DateCaption(platform::ShortDateSettings format)
 QString DateCaption::text(platform::TDateTime date, const QFontMetrics &metrics, int room) const
 {
     const QString named = QString::fromStdString(platform::formatShortDate(date, m_named));
-    if (metrics.horizontalAdvance(named) <= room)
+    const QString numeric = QString::fromStdString(platform::formatShortDate(date, m_numeric));
+    // With nothing to choose between, the text is not measured: the program's first measurement
+    // sets up the whole font database, which the window should not wait for before it is mapped.
+    if (named == numeric || metrics.horizontalAdvance(named) <= room)
         return named;
-    return QString::fromStdString(platform::formatShortDate(date, m_numeric));
+    return numeric;
 }

@@ -3,6 +3,7 @@
 #include "TBitBtn.h"
 
 #include "platform/vcl/TForm.h"
+#include "resources/Pictures.h"
 
 #include <QBitmap>
 #include <QPainter>
@@ -35,10 +36,10 @@ TBitBtn::TBitBtn(QWidget *parent)
     setAutoDefault(false);
 }
 
-void TBitBtn::setGlyph(const QString &path)
+void TBitBtn::setGlyph(const QString &name)
 {
-    m_glyphPath = path;
-    m_glyph = withTransparentGround(path.isEmpty() ? QPixmap() : QPixmap(path));
+    m_glyphName = name;
+    m_glyph = withTransparentGround(resources::storedPicture(name));
     update();
 }
 
@@ -65,7 +66,7 @@ void TBitBtn::setKind(int kind)
     m_kind = kind;
     if (kind == bkOK) {
         setText(QStringLiteral("OK"));
-        setGlyph(QStringLiteral(":/glyphs/ok.xpm"));
+        setGlyph(QStringLiteral("ok"));
         setDefault(true);
         // The modal result goes to the form first; the form's own click handler, connected
         // after the layout is applied, runs after it.

@@ -15,7 +15,7 @@ enum TBitBtnKind { bkCustom, bkOK };
 // glyph's bottom-left pixel is transparent, so the button face shows through there.
 class TBitBtn : public QPushButton {
     Q_OBJECT
-    Q_PROPERTY(QString glyph READ glyphPath WRITE setGlyph)
+    Q_PROPERTY(QString glyph READ glyphName WRITE setGlyph)
     Q_PROPERTY(int glyphLayout READ glyphLayout WRITE setGlyphLayout)
     Q_PROPERTY(int margin READ margin WRITE setMargin)
     Q_PROPERTY(int spacing READ spacing WRITE setSpacing)
@@ -24,9 +24,9 @@ class TBitBtn : public QPushButton {
 public:
     explicit TBitBtn(QWidget *parent = nullptr);
 
-    QString glyphPath() const { return m_glyphPath; }
-    // Loads the glyph from a file or resource path; an empty path removes it.
-    void setGlyph(const QString &path);
+    QString glyphName() const { return m_glyphName; }
+    // Takes the stored picture of that name as the glyph; an empty or unknown name removes it.
+    void setGlyph(const QString &name);
     const QPixmap &glyph() const { return m_glyph; }
 
     int glyphLayout() const { return m_layout; }
@@ -50,7 +50,7 @@ protected:
 private:
     void placeGroup(QRect *glyphOut, QRect *captionOut) const;
 
-    QString m_glyphPath;
+    QString m_glyphName;
     QPixmap m_glyph;
     int m_layout = blGlyphLeft;
     int m_margin = -1;

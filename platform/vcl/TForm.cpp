@@ -6,6 +6,7 @@
 #include "platform/vcl/TBitBtn.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/WindowFrame.h"
+#include "resources/Pictures.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -13,6 +14,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
@@ -80,8 +82,9 @@ void TForm::setFormStyle(TFormStyle style)
 void TForm::applyStoredLayout()
 {
     applyLayoutFonts(this);
-    for (TLabel *label : findChildren<TLabel *>())
-        label->autoSize();
+    const QString icon = property("icon").toString();
+    if (!icon.isEmpty())
+        setWindowIcon(QIcon(resources::storedPicture(icon)));
     if (property("borderStyle").toString() == QLatin1String("bsDialog")) {
         // A dialog frame: fixed size, a title bar with the system menu and close box only.
         m_dialogFrame = true;
@@ -192,6 +195,14 @@ void TForm::hideEvent(QHideEvent *event)
 
 void TForm::showEvent(QShowEvent *event)
 {
+    // Sizing a label measures its text, and the program's first measurement sets up the whole
+    // font database. A window built hidden at start-up pays for that when it is first shown, and
+    // the event comes before the window is mapped, so its first frame has the labels' sizes.
+    if (!m_labelsSized) {
+        m_labelsSized = true;
+        for (TLabel *label : findChildren<TLabel *>())
+            label->autoSize();
+    }
     // The native window exists now and is not mapped yet: the window manager reads the frame
     // request when it maps it.
     if (m_dialogFrame)

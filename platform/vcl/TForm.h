@@ -21,7 +21,9 @@ QPoint centredPosition(QSize screen, QSize outer);
 // stand-in for the font that the layout names ("vclFont") and the window its frame
 // ("borderStyle": "bsDialog" is a fixed-size frame that can be moved and closed only) and its
 // placement ("position": "poScreenCenter" centres the window on the screen when it is first
-// shown); "activeControl" names the control that has the focus when the window is shown modally.
+// shown); "activeControl" names the control that has the focus when the window is shown modally;
+// "icon" names the stored picture that is the window's icon. Labels size themselves to their
+// text when the window is first shown.
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -59,8 +61,8 @@ protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void placeOnFirstShow();
@@ -70,6 +72,7 @@ private:
     TFormStyle m_formStyle = fsNormal;
     TPosition m_position = poDesigned;
     bool m_dialogFrame = false;
+    bool m_labelsSized = false;
     int m_modalResult = mrNone;
     QEventLoop *m_modalLoop = nullptr;
 };

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "TLabel.h"
 
+#include "resources/Pictures.h"
+
 #include <QFontMetrics>
 
 namespace platform {
@@ -33,10 +35,10 @@ TImage::TImage(QWidget *parent)
     setContentsMargins(0, 0, 0, 0);
 }
 
-void TImage::setPicture(const QString &path)
+void TImage::setPicture(const QString &name)
 {
-    m_path = path;
-    setPixmap(QPixmap(path));
+    m_name = name;
+    setPixmap(resources::storedPicture(name));
 }
 
 } // namespace platform

@@ -21,19 +21,20 @@ public:
 // A picture, drawn stretched to the control's bounds or at its own size from the top-left.
 class TImage : public QLabel {
     Q_OBJECT
-    Q_PROPERTY(QString picture READ picturePath WRITE setPicture)
+    Q_PROPERTY(QString picture READ pictureName WRITE setPicture)
     Q_PROPERTY(bool stretch READ stretch WRITE setStretch)
 
 public:
     explicit TImage(QWidget *parent = nullptr);
 
-    QString picturePath() const { return m_path; }
-    void setPicture(const QString &path);
+    QString pictureName() const { return m_name; }
+    // Shows the stored picture of that name; an empty or unknown name shows none.
+    void setPicture(const QString &name);
     bool stretch() const { return hasScaledContents(); }
     void setStretch(bool stretch) { setScaledContents(stretch); }
 
 private:
-    QString m_path;
+    QString m_name;
 };
 
 } // namespace platform

@@ -249,6 +249,9 @@ class ProgramTestCase(unittest.TestCase):
             # as the parent and wait for every program that ours starts.
             env["LD_PRELOAD"] = faketime_library()
             env["FAKETIME"] = f"@{fake_time}"
+            # File times stay real: faked ones make fontconfig rewrite its caches, and the
+            # next program then rescans every font folder.
+            env["NO_FAKE_STAT"] = "1"
         # Output goes to a file: a pipe that nobody reads would stall the program once full.
         log = open(os.path.join(self.home.name, f"{program}.log"), "a")
         self.addCleanup(log.close)

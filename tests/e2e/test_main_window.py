@@ -82,7 +82,7 @@ class MainWindow(ProgramTestCase):
     def test_clock_past_the_calendar_shows_its_last_day(self):
         year_10000 = 253402300800 + 12 * 3600  # 1 January 10000, noon UTC
         process = self.start("pelarin", env={
-            "LD_PRELOAD": faketime_library(), "TZ": "UTC",
+            "LD_PRELOAD": faketime_library(), "TZ": "UTC", "NO_FAKE_STAT": "1",
             "FAKETIME": f"+{int(year_10000 - time.time())}"})
         window = wait_for("the Pelarin window", lambda: find_window("Pelarin"))
         app = accessible_app("pelarin")

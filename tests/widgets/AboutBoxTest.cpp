@@ -8,6 +8,7 @@
 #include "platform/vcl/TBitBtn.h"
 #include "platform/vcl/TLabel.h"
 
+#include <QFile>
 #include <QFontInfo>
 #include <QScreen>
 #include <QTest>
@@ -74,27 +75,50 @@ private slots:
         QCOMPARE(AboutBox->Version->text(), QStringLiteral("Version 2.0"));
     }
 
-    // The labels size to their text in the dialog's font: 13-pixel lines, the product name
-    // breaking before "for", the note on four lines, the one-line labels within their room.
+    // The labels size to their text in the dialog's font when it is shown: 13-pixel lines, the
+    // product name breaking before "for", the note on four lines, the one-line labels within
+    // their room.
     void labelsWrapAsLaidOut()
     {
-        const QFont font = AboutBox->ProductName->font();
-        QCOMPARE(font.pixelSize(), 11);
-        QVERIFY(QFontInfo(font).bold());
-        QCOMPARE(QFontInfo(font).family(), QStringLiteral("DejaVu Sans"));
-        const QFontMetrics metrics(font);
-        QCOMPARE(metrics.height(), 13);
-        QCOMPARE(AboutBox->ProductName->height(), 26);
-        QVERIFY(metrics.horizontalAdvance(QStringLiteral("Pelarin Reference")) <= 157);
-        QVERIFY(metrics.horizontalAdvance(QStringLiteral("Pelarin Reference           for"))
-                > 157);
-        QCOMPARE(AboutBox->Comments->height(), 52);
-        QCOMPARE(AboutBox->Version->height(), 13);
-        // Sized to their text, the one-line labels stay inside the panel's bevels.
-        for (QWidget *label : {static_cast<QWidget *>(AboutBox->Version),
-                               static_cast<QWidget *>(AboutBox->Copyright)})
-            QVERIFY2(label->geometry().right() < AboutBox->Panel1->width() - 2,
-                     qPrintable(label->objectName()));
+        whileShown([] {
+            const QFont font = AboutBox->ProductName->font();
+            QCOMPARE(font.pixelSize(), 11);
+            QVERIFY(QFontInfo(font).bold());
+            QCOMPARE(QFontInfo(font).family(), QStringLiteral("DejaVu Sans"));
+            const QFontMetrics metrics(font);
+            QCOMPARE(metrics.height(), 13);
+            QCOMPARE(AboutBox->ProductName->height(), 26);
+            QVERIFY(metrics.horizontalAdvance(QStringLiteral("Pelarin Reference")) <= 157);
+            QVERIFY(metrics.horizontalAdvance(QStringLiteral("Pelarin Reference           for"))
+                    > 157);
+            QCOMPARE(AboutBox->Comments->height(), 52);
+            QCOMPARE(AboutBox->Version->height(), 13);
+            // Sized to their text, the one-line labels stay inside the panel's bevels.
+            for (QWidget *label : {static_cast<QWidget *>(AboutBox->Version),
+                                   static_cast<QWidget *>(AboutBox->Copyright)})
+                QVERIFY2(label->geometry().right() < AboutBox->Panel1->width() - 2,
+                         qPrintable(label->objectName()));
+        });
+    }
+
+    // Every picture the two layouts name is there at its own size, and reading them loaded no
+    // image format plugin.
+    void picturesAreCompiledIn()
+    {
+        const auto iconSizes = [](const QWidget *window) {
+            return window->windowIcon().availableSizes();
+        };
+        QCOMPARE(iconSizes(m_form.get()), QList<QSize>{QSize(32, 32)});
+        QCOMPARE(iconSizes(AboutBox), QList<QSize>{QSize(32, 32)});
+        QCOMPARE(m_form->AboutButton1->glyph().size(), QSize(28, 28));
+        QCOMPARE(m_form->UpButton1->glyph().size(), QSize(13, 13));
+        QCOMPARE(m_form->DownButton1->glyph().size(), QSize(13, 13));
+        QCOMPARE(AboutBox->OKButton->glyph().size(), QSize(18, 18));
+        QCOMPARE(AboutBox->ProgramIcon->pixmap().size(), QSize(28, 28));
+        QCOMPARE(AboutBox->Image1->pixmap().size(), QSize(246, 31));
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY2(!maps.readAll().contains("/imageformats/"), "an image plugin is loaded");
     }
 
     void okClosesWithOk_data()

@@ -1,13 +1,12 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # SPDX-FileCopyrightText: 2026 The Pelarin developers
-"""Watches for the top-level window titled argv[1] to be mapped and then painted.
+"""What the benchmarks need of the X server, through one Xlib connection: find a top-level
+window by title, see it mapped and then painted, find where its client area lies, and click.
 
-Prints "ready" once connected to the X server, then one line "MAPPED PAINTED" (microseconds
-since the epoch). Painted means the window holds a non-black pixel: Qt creates its windows
-without a background, so the X server leaves a new window black until the first frame arrives.
-
-One connection polled every millisecond, because starting a tool per look (xwininfo, import)
-costs more than the start-up being measured and competes with it for the machine."""
+Painted means the window holds a non-black pixel: Qt creates its windows without a background,
+so the X server leaves a new window black until the first frame arrives. Looks are polled every
+millisecond on the one connection, because starting a tool per look (xwininfo, import) costs
+more than the start-up being measured and competes with it for the machine."""
 
 import ctypes
 import sys
@@ -53,6 +52,13 @@ x11.XGetImage.restype = POINTER(Image)
 x11.XGetImage.argtypes = [c_void_p, c_ulong, c_int, c_int, c_uint, c_uint, c_ulong, c_int]
 x11.XDestroyImage.argtypes = [POINTER(Image)]
 x11.XFree.argtypes = [c_void_p]
+x11.XFlush.argtypes = [c_void_p]
+x11.XSync.argtypes = [c_void_p, c_int]
+x11.XTranslateCoordinates.argtypes = [c_void_p, c_ulong, c_ulong, c_int, c_int, POINTER(c_int),
+                                      POINTER(c_int), POINTER(c_ulong)]
+xtest = ctypes.CDLL("libXtst.so.6")
+xtest.XTestFakeMotionEvent.argtypes = [c_void_p, c_int, c_int, c_int, c_ulong]
+xtest.XTestFakeButtonEvent.argtypes = [c_void_p, c_uint, c_int, c_ulong]
 
 # The window can go or change between two requests; such errors mean "not yet", not the end.
 ERROR_HANDLER = ctypes.CFUNCTYPE(c_int, c_void_p, c_void_p)(lambda display, event: 0)
@@ -98,25 +104,51 @@ def drawn(display, window, size):
     return pixels.count(0) != len(pixels)
 
 
-def wait_for(condition):
-    while True:
+def wait_for(condition, timeout=20.0, interval=0.001):
+    """Polls `condition` every `interval` seconds until it gives a true value, which it returns;
+    None after `timeout`."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
         value = condition()
         if value:
             return value
-        time.sleep(0.001)
+        time.sleep(interval)
+    return None
 
 
-def main():
-    title = sys.argv[1].encode()
+def open_display():
     display = x11.XOpenDisplay(None)
     if not display:
         sys.exit("cannot open the display")
-    print("ready", flush=True)
-    window = wait_for(lambda: window_titled(display, title))
-    size = wait_for(lambda: viewable_size(display, window))
-    mapped = time.time_ns() // 1000
-    wait_for(lambda: drawn(display, window, size))
-    print(mapped, time.time_ns() // 1000, flush=True)
+    return display
 
 
-main()
+def first_frame(display, title, timeout=20.0):
+    """Waits for the window titled `title` to be mapped and then painted. Returns the window and
+    the two moments (time.time_ns()), or None when it did not happen within `timeout`."""
+    end = time.monotonic() + timeout
+    window = wait_for(lambda: window_titled(display, title.encode()), timeout)
+    size = window and wait_for(lambda: viewable_size(display, window), end - time.monotonic())
+    if not size:
+        return None
+    mapped = time.time_ns()
+    if not wait_for(lambda: drawn(display, window, size), end - time.monotonic()):
+        return None
+    return window, mapped, time.time_ns()
+
+
+def client_origin(display, window):
+    """Where the window's client area begins on the screen."""
+    x, y, child = c_int(), c_int(), c_ulong()
+    x11.XTranslateCoordinates(display, window, x11.XDefaultRootWindow(display), 0, 0, byref(x),
+                              byref(y), byref(child))
+    return x.value, y.value
+
+
+def click(display, x, y):
+    """Presses and releases the left button at (x, y) on the screen; returns once the X server
+    has taken both."""
+    xtest.XTestFakeMotionEvent(display, -1, x, y, 0)
+    xtest.XTestFakeButtonEvent(display, 1, 1, 0)
+    xtest.XTestFakeButtonEvent(display, 1, 0, 0)
+    x11.XSync(display, 0)
