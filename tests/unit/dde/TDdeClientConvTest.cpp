@@ -148,6 +148,30 @@ TEST_F(Conversation, SetLinkClosesTheOpenConversationFirst)
     EXPECT_FALSE(conversation.isOpen());
 }
 
+// An open waits for the server's answer; a close meanwhile abandons it: the answer that comes
+// later is dropped (its conversation ended at once) and the open never reports.
+TEST_F(Conversation, ACloseWhileTheOpenWaitsAbandonsIt)
+{
+    conversation.setConnectMode(platform::ddeManual);
+    transport.pending.hold = true;
+    transport.answers = {5};
+    conversation.setLink(QStringLiteral("QVWIN"), QStringLiteral("VERSES"));
+    std::vector<bool> reports;
+    conversation.openLink([&](bool opened) { reports.push_back(opened); });
+    ASSERT_TRUE(conversation.isOpening());
+    // A second open while the first waits reports false at once and asks nothing.
+    conversation.openLink([&](bool opened) { reports.push_back(opened); });
+    EXPECT_EQ(reports, std::vector<bool>{false});
+
+    conversation.closeLink();
+    ASSERT_TRUE(transport.pending.releaseOne());
+
+    EXPECT_EQ(reports, std::vector<bool>{false});
+    EXPECT_FALSE(conversation.isOpen());
+    EXPECT_FALSE(conversation.isOpening());
+    EXPECT_THAT(log, ElementsAreArray({"connect(QVWIN, VERSES)", "end"}));
+}
+
 struct MacroCase {
     const char *name;
     QByteArray macro;
