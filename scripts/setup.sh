@@ -20,6 +20,7 @@ if [ "$what" = test ]; then
         libgtest-dev libgmock-dev                 # unit tests
         xvfb xauth openbox x11-utils xdotool wmctrl   # a desktop for the end-to-end tests
         dbus-x11 at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0  # what a screen reader sees
+        python3-gi gir1.2-glib-2.0                # a test server on the session bus
         faketime                                  # a fixed "today"
         e2fsprogs                                 # chattr: folders even root cannot write
         imagemagick                               # screenshots
