@@ -8,7 +8,7 @@ import signal
 import subprocess
 import unittest
 
-from desktop import ProgramTestCase, find_window, run, wait_for
+from desktop import ProgramTestCase, bus_owner_pid, find_window, run, wait_for
 
 
 def free_display():
@@ -21,15 +21,9 @@ def free_display():
 
 def bus_clients():
     """The process ids of the session bus's connections."""
-    def pid(name):
-        out = run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                  "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID",
-                  f"string:{name}", check=False)
-        found = re.search(r"uint32 (\d+)", out)
-        return int(found.group(1)) if found else None
     out = run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
               "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames")
-    return {pid(name) for name in re.findall(r'string "(:[^"]+)"', out)}
+    return {bus_owner_pid(name) for name in re.findall(r'string "(:[^"]+)"', out)}
 
 
 class NoDisplay(ProgramTestCase):
