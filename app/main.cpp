@@ -8,7 +8,9 @@
 #include "app/CommandLineOptions.h"
 #include "platform/dates/Clock.h"
 #include "platform/dates/ShortDate.h"
+#include "link/VerseLink.h"
 #include "platform/dde/DBusDdeTransport.h"
+#include "platform/dde/DdeNames.h"
 #include "platform/exec/SystemLauncher.h"
 #include "platform/profile/WindowsDirectory.h"
 #include "platform/vcl/SessionEnd.h"
@@ -28,6 +30,8 @@ int main(int argc, char *argv[])
     // Answered before the toolkit starts, so that they need no display.
     if (const std::optional<int> exitCode = app::answerCommandLine(argc, argv, stdout, stderr))
         return *exitCode;
+    // Before anything of Qt's can reach for a session bus.
+    platform::neverAutoLaunchSessionBus();
     // The desktop entry of the running program, so that docks and Wayland match the window to it.
     QGuiApplication::setDesktopFileName(QStringLiteral(PELARIN_APP_ID));
     if (!platform::preferWindowSystemThatCanPlaceWindows(argc, argv)) {
@@ -41,7 +45,10 @@ int main(int argc, char *argv[])
     platform::quitOnTerminationSignals();
     // The locale is in force from here on: the short date format is read once, now.
     const platform::SystemClock clock;
-    platform::SystemLauncher launcher;
+    // A Bible program that serves already needs no waiting for.
+    const QString bibleBusName = platform::ddeBusName(QString::fromLatin1(verselink::BibleService));
+    platform::SystemLauncher launcher(platform::installedDriveLayout(), std::chrono::seconds(5),
+                                      bibleBusName);
     platform::DBusDdeTransport transport(QDBusConnection::sessionBus());
     TForm1Services services{&clock, platform::userShortDateSettings(),
                             platform::windowsDirectory(), &launcher, &transport};

@@ -11,16 +11,22 @@
 
 #include "link/VerseLink.h"
 #include "platform/dde/DBusDdeTransport.h"
+#include "platform/dde/DdeNames.h"
 #include "platform/dde/TDdeClientConv.h"
 #include "platform/exec/SystemLauncher.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,24 +43,89 @@ const QString StandInName = QStringLiteral("org.pelarin.Dde.QVWIN");
 
 struct Bench {
     QString log;
-    platform::SystemLauncher launcher;
+    QString reading;
+    // As the program sets them up.
+    platform::SystemLauncher launcher{platform::installedDriveLayout(), std::chrono::seconds(5),
+                                      platform::ddeBusName(QString::fromLatin1(verselink::BibleService))};
     platform::DBusDdeTransport transport{QDBusConnection::sessionBus()};
     platform::TDdeClientConv conversation{transport, launcher};
+    verselink::VersePresses presses{
+        conversation, launcher,
+        {[] { return std::string("c:\\qvwin"); }, [this] { return reading; },
+         [this] { return reading.toStdString(); }}};
 
-    // One press; returns the time until the log has grown, or a negative time when it did not
+    struct Times {
+        double sent = -1;      // the press is over: the macro went to the bus
+        double recorded = -1;  // the stand-in has recorded it
+    };
+
+    // One press; the times are negative when the press did not end, or the log did not grow,
     // within ten seconds.
-    double press(const QString &reading)
+    Times press(const QString &shown)
     {
+        reading = shown;
         const qint64 before = QFileInfo(log).size();
+        Times times;
         const auto begin = Clock::now();
-        verselink::pressVerseButton(QStringLiteral("c:\\qvwin"), reading, reading.toStdString(),
-                                    conversation, launcher);
-        while (QFileInfo(log).size() == before) {
+        presses.press();
+        while (QFileInfo(log).size() == before || presses.busy()) {
+            if (times.sent < 0 && !presses.busy())
+                times.sent = Millis(Clock::now() - begin).count();
             if (Clock::now() - begin > std::chrono::seconds(10))
-                return -1;
-            std::this_thread::yield();
+                return {};
+            QCoreApplication::processEvents();
         }
-        return Millis(Clock::now() - begin).count();
+        if (times.sent < 0)
+            times.sent = Millis(Clock::now() - begin).count();
+        times.recorded = Millis(Clock::now() - begin).count();
+        return times;
+    }
+
+    // Waits until the programs that the presses started have left, all but the one that
+    // serves: a second start on its way out could otherwise take the service over once the
+    // server is stopped, and the next "cold" press would find it.
+    static bool waitForSecondStarts()
+    {
+        const QDBusReply<uint> server =
+            QDBusConnection::sessionBus().interface()->servicePid(StandInName);
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        while (runningChildren(server.isValid() ? static_cast<pid_t>(server.value()) : 0) > 0) {
+            if (Clock::now() > end)
+                return false;
+            QCoreApplication::processEvents();
+        }
+        return true;
+    }
+
+    // Our children that still run (not zombies), but `except`.
+    static int runningChildren(pid_t except)
+    {
+        int count = 0;
+        QDir proc(QStringLiteral("/proc"));
+        for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool isPid = false;
+            const pid_t pid = static_cast<pid_t>(entry.toInt(&isPid));
+            if (!isPid || pid == except)
+                continue;
+            QFile stat(proc.filePath(entry + QStringLiteral("/stat")));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            const qsizetype close = line.lastIndexOf(')');
+            char state = 0;
+            int parent = 0;
+            if (close > 0 && std::sscanf(line.constData() + close + 1, " %c %d", &state, &parent) == 2
+                && parent == ::getpid() && state != 'Z')
+                ++count;
+        }
+        return count;
+    }
+
+    static void settle(std::chrono::milliseconds pause)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(pause, &loop, &QEventLoop::quit);
+        loop.exec();
     }
 
     static bool stopStandIn()
@@ -106,21 +177,29 @@ int main(int argc, char *argv[])
 
     std::vector<double> cold;
     std::vector<double> warm;
+    std::vector<double> coldSent;
+    std::vector<double> warmSent;
     for (int i = 0; i < presses; ++i) {
         if (!Bench::stopStandIn())
             return 1;
-        const double started = bench.press(QStringLiteral("Genesis 1-4"));
-        const double running = bench.press(QStringLiteral("Genesis 5-8"));
-        if (started < 0 || running < 0) {
+        const Bench::Times started = bench.press(QStringLiteral("Genesis 1-4"));
+        // A user presses again when the reader is idle, not while it still shows the reading.
+        Bench::settle(std::chrono::milliseconds(300));
+        const Bench::Times running = bench.press(QStringLiteral("Genesis 5-8"));
+        if (started.recorded < 0 || running.recorded < 0 || !Bench::waitForSecondStarts()) {
             std::fputs("a reading did not arrive within ten seconds\n", stderr);
             return 1;
         }
-        cold.push_back(started);
-        warm.push_back(running);
+        cold.push_back(started.recorded);
+        warm.push_back(running.recorded);
+        coldSent.push_back(started.sent);
+        warmSent.push_back(running.sent);
     }
     Bench::stopStandIn();
 
     report("stand-in running", warm);
+    report("  of it, the press itself", warmSent);
     report("stand-in started by press", cold);
+    report("  of it, the press itself", coldSent);
     return 0;
 }

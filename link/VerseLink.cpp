@@ -6,14 +6,14 @@
 
 namespace verselink {
 
-QString launchCommand(const QString &qvDir)
+std::string launchCommand(std::string_view qvDir)
 {
-    return qvDir + QStringLiteral("\\qvwin.exe");
+    return std::string(qvDir) + "\\qvwin.exe";
 }
 
-QString fallbackCommand(const QString &qvDir)
+std::string fallbackCommand(std::string_view qvDir)
 {
-    return qvDir + QStringLiteral("\\QVWIN");
+    return std::string(qvDir) + "\\QVWIN";
 }
 
 QByteArray goToMacro(const QString &caption)
@@ -21,23 +21,65 @@ QByteArray goToMacro(const QString &caption)
     return QByteArrayLiteral("[GoTo(\"") + caption.toUtf8() + QByteArrayLiteral("\")]");
 }
 
-void pressVerseButton(const QString &qvDir, const QString &caption, std::string_view selectedRow,
-                      platform::TDdeClientConv &conversation, platform::ProgramLauncher &launcher)
+VersePresses::VersePresses(platform::TDdeClientConv &conversation,
+                           platform::ProgramLauncher &launcher, PressSource source)
+    : m_conversation(conversation)
+    , m_launcher(launcher)
+    , m_source(std::move(source))
 {
-    launcher.winExec(launchCommand(qvDir).toStdString(), platform::SW_SHOWNORMAL);
+}
 
-    // 29 February has no reading to show.
-    if (selectedRow == schedule::LeapDayText)
+VersePresses::~VersePresses()
+{
+    // An open under way would otherwise report to us.
+    if (m_running)
+        m_conversation.closeLink();
+}
+
+void VersePresses::press()
+{
+    ++m_waiting;
+    if (!m_running)
+        startNext();
+}
+
+void VersePresses::startNext()
+{
+    if (m_waiting == 0) {
+        Q_EMIT idle();
         return;
+    }
+    --m_waiting;
+    m_running = true;
+    m_launcher.winExec(launchCommand(m_source.qvDir()), platform::SW_SHOWNORMAL, this,
+                       [this](unsigned) { launched(); });
+}
 
-    conversation.setConnectMode(platform::ddeManual);
-    conversation.closeLink();
-    conversation.setServiceApplication(fallbackCommand(qvDir));
-    const QByteArray macro = goToMacro(caption);
-    conversation.setLink(QString::fromLatin1(BibleService), QString::fromLatin1(BibleTopic));
-    if (conversation.openLink())
-        conversation.executeMacro(macro);
-    conversation.closeLink();
+void VersePresses::launched()
+{
+    // 29 February has no reading to show.
+    if (m_source.selectedRow() == schedule::LeapDayText) {
+        finished();
+        return;
+    }
+
+    m_conversation.setConnectMode(platform::ddeManual);
+    m_conversation.closeLink();
+    m_conversation.setServiceApplication(fallbackCommand(m_source.qvDir()));
+    m_macro = goToMacro(m_source.caption());
+    m_conversation.setLink(QString::fromLatin1(BibleService), QString::fromLatin1(BibleTopic));
+    m_conversation.openLink([this](bool opened) {
+        if (opened)
+            m_conversation.executeMacro(m_macro);
+        m_conversation.closeLink();
+        finished();
+    });
+}
+
+void VersePresses::finished()
+{
+    m_running = false;
+    startNext();
 }
 
 } // namespace verselink

@@ -42,6 +42,8 @@ string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS
     "default-dbus-session-bus | dbus-session-bus"
     fonts-liberation2 fonts-dejavu-core
     sword-text-kjv)
+# The Bible programs that the folders c:\xiphos and c:\bibletime hand the reading to.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xiphos, bibletime")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_GENERATOR DEB)

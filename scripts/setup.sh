@@ -20,6 +20,7 @@ if [ "$what" = test ]; then
         libgtest-dev libgmock-dev                 # unit tests
         xvfb xauth openbox x11-utils xdotool wmctrl   # a desktop for the end-to-end tests
         dbus-x11 at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0  # what a screen reader sees
+        python3-gi gir1.2-glib-2.0                # a test server on the session bus
         faketime                                  # a fixed "today"
         e2fsprogs                                 # chattr: folders even root cannot write
         imagemagick                               # screenshots
@@ -27,6 +28,7 @@ if [ "$what" = test ]; then
         dpkg-dev file lintian                     # the Debian package: built and checked
         desktop-file-utils appstream reuse        # the menu entry, metadata and licences checked
         locales                                   # dates with month names and CJK text
+        xiphos bibletime                          # the Bible programs the bridges hand readings to
     )
 fi
 
@@ -45,8 +47,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 if [ "$what" = test ]; then
-    # The locales whose date formats the widget tests show.
-    for locale in nb_NO en_PH ja_JP; do
+    # The locales whose date formats the widget tests show, and en_US: Xiphos warns in a modal
+    # box on every start under a locale that is not installed (C.UTF-8).
+    for locale in nb_NO en_PH ja_JP en_US; do
         locale -a | grep -qx "$locale.utf8" \
             || "${sudo[@]}" localedef -i "$locale" -c -f UTF-8 "$locale.UTF-8"
     done

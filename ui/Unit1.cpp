@@ -37,6 +37,9 @@ private:
 TForm1::TForm1(TForm1Services services, QWidget *parent)
     : platform::TForm(parent)
     , DdeClientConv(*services.transport, *services.launcher)
+    , m_presses(DdeClientConv, *services.launcher,
+                 {[] { return QVDir.str(); }, [this] { return VerseButton1->text(); },
+                  [this] { return std::string(selectedReading()); }})
     , m_services(std::move(services))
     , m_dateCaption(m_services.shortDate)
 {
@@ -113,8 +116,7 @@ platform::TFormStyle TForm1::styleFromCheckBox() const
 
 void TForm1::VerseButton1Click(QObject *)
 {
-    verselink::pressVerseButton(QString::fromStdString(QVDir.str()), VerseButton1->text(),
-                                selectedReading(), DdeClientConv, *m_services.launcher);
+    m_presses.press();
 }
 
 void TForm1::AboutButton1Click(QObject *)

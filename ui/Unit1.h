@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #pragma once
 
+#include "link/VerseLink.h"
 #include "platform/dates/Clock.h"
 #include "platform/dates/ShortDate.h"
 #include "platform/dde/DdeTransport.h"
@@ -81,6 +82,8 @@ private:
     void aimAtMidnight();
     void dayChanged();
 
+    // The verse button's presses, one after another; what is left of them ends with the window.
+    verselink::VersePresses m_presses;
     TForm1Services m_services;
     DateCaption m_dateCaption;
     platform::TDateTime m_today = 0;

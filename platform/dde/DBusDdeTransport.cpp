@@ -6,6 +6,7 @@
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 
 namespace platform {
 namespace {
@@ -60,28 +61,40 @@ DBusDdeTransport::DBusDdeTransport(QDBusConnection bus, std::chrono::millisecond
 {
 }
 
-std::unique_ptr<DdeConversation> DBusDdeTransport::connect(const QString &service,
-                                                           const QString &topic)
+void DBusDdeTransport::connect(const QString &service, const QString &topic, QObject *context,
+                               Connected done)
 {
     const QString busName = ddeBusName(service);
-    if (busName.isEmpty() || !m_bus.isConnected())
-        return nullptr;
+    if (busName.isEmpty() || !m_bus.isConnected()) {
+        done(nullptr);
+        return;
+    }
 
     QDBusMessage request = QDBusMessage::createMethodCall(
         busName, QString::fromLatin1(DdeServerPath), QString::fromLatin1(DdeServerInterface),
         QStringLiteral("Connect"));
     request << foldDdeName(topic);
     request.setAutoStartService(false);
-    // Blocks without running the event loop, so nothing else of the window's runs meanwhile.
-    const QDBusMessage reply =
-        m_bus.call(request, QDBus::Block, static_cast<int>(m_connectTimeout.count()));
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("uo"))
-        return nullptr;
-
-    const quint32 format = reply.arguments().at(0).toUInt();
-    const QString path = reply.arguments().at(1).value<QDBusObjectPath>().path();
-    // Later calls go to the connection that answered, not to whoever owns the name by then.
-    return std::make_unique<DBusConversation>(m_bus, reply.service(), path, format);
+    // The bus ends the call with an error once the bound has passed; the window goes on
+    // meanwhile.
+    auto *watcher = new QDBusPendingCallWatcher(
+        m_bus.asyncCall(request, static_cast<int>(m_connectTimeout.count())), context);
+    QObject::connect(
+        watcher, &QDBusPendingCallWatcher::finished, watcher,
+        [bus = m_bus, done = std::move(done)](QDBusPendingCallWatcher *call) {
+            call->deleteLater();
+            const QDBusMessage reply = call->reply();
+            if (reply.type() != QDBusMessage::ReplyMessage
+                || reply.signature() != QLatin1String("uo")) {
+                done(nullptr);
+                return;
+            }
+            const quint32 format = reply.arguments().at(0).toUInt();
+            const QString path = reply.arguments().at(1).value<QDBusObjectPath>().path();
+            // Later calls go to the connection that answered, not to whoever owns the name by
+            // then.
+            done(std::make_unique<DBusConversation>(bus, reply.service(), path, format));
+        });
 }
 
 } // namespace platform

@@ -19,10 +19,10 @@ public:
     explicit DBusDdeTransport(QDBusConnection bus,
                               std::chrono::milliseconds connectTimeout = std::chrono::seconds(1));
 
-    // Returns nullptr when the service has no bus name, nobody owns it, the server refuses
-    // the topic, answers with anything but a format and a conversation, or not in time.
-    std::unique_ptr<DdeConversation> connect(const QString &service,
-                                             const QString &topic) override;
+    // Gives nullptr when the service has no bus name, nobody owns it, the server refuses the
+    // topic, answers with anything but a format and a conversation, or not in time.
+    void connect(const QString &service, const QString &topic, QObject *context,
+                 Connected done) override;
 
 private:
     QDBusConnection m_bus;

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -24,11 +26,15 @@ public:
 // How conversations come about; tests put their own in place.
 class DdeTransport {
 public:
+    // Receives the conversation, or nullptr when there is no such server or it refused.
+    using Connected = std::function<void(std::unique_ptr<DdeConversation>)>;
+
     virtual ~DdeTransport() = default;
-    // Asks the server of `service` for `topic`. Returns the conversation, or nullptr when
-    // there is no such server or it refused the topic.
-    virtual std::unique_ptr<DdeConversation> connect(const QString &service,
-                                                     const QString &topic) = 0;
+    // Asks the server of `service` for `topic` and hands the answer to `done`. Never waits:
+    // `done` comes from the event loop, or before connect returns when there is nobody to ask.
+    // It is never called once `context` has been destroyed.
+    virtual void connect(const QString &service, const QString &topic, QObject *context,
+                         Connected done) = 0;
 };
 
 } // namespace platform

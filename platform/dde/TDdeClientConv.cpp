@@ -23,9 +23,9 @@ void TDdeClientConv::setConnectMode(TDataMode mode)
     m_connectMode = mode;
 }
 
-void TDdeClientConv::setServiceApplication(const QString &command)
+void TDdeClientConv::setServiceApplication(std::string command)
 {
-    m_serviceApplication = command;
+    m_serviceApplication = std::move(command);
 }
 
 bool TDdeClientConv::setLink(const QString &service, const QString &topic)
@@ -34,37 +34,76 @@ bool TDdeClientConv::setLink(const QString &service, const QString &topic)
     m_service = service;
     m_topic = topic;
     if (m_connectMode == ddeAutomatic)
-        return openLink();
-    return true;
+        openLink([](bool) {});
+    return m_connectMode == ddeManual || isOpen();
 }
 
-bool TDdeClientConv::openLink()
+void TDdeClientConv::openLink(Opened done)
 {
-    if (isOpen())
-        return false;
-    if (m_service.isEmpty() && m_topic.isEmpty())
-        return false;
-
-    std::unique_ptr<DdeConversation> conversation = m_transport.connect(m_service, m_topic);
-    if (!conversation && (!m_service.isEmpty() || !m_serviceApplication.isEmpty())) {
-        const QString command = m_serviceApplication.isEmpty()
-            ? m_service + QLatin1Char(' ') + m_topic
-            : m_serviceApplication;
-        // One start and one more attempt, at once: the launcher returns when the server is
-        // ready, and waiting longer here would only hold up the window.
-        if (m_launcher.winExec(command.toStdString(), SW_SHOWMINNOACTIVE) > 31)
-            conversation = m_transport.connect(m_service, m_topic);
+    if (isOpen() || m_opening || (m_service.isEmpty() && m_topic.isEmpty())) {
+        done(false);
+        return;
     }
-    if (!conversation)
-        return false;
+    m_opening = true;
+    const unsigned open = ++m_open;
+    m_transport.connect(m_service, m_topic, &m_context,
+                        [this, open, done = std::move(done)](
+                            std::unique_ptr<DdeConversation> conversation) mutable {
+                            connected(open, std::move(conversation), std::move(done));
+                        });
+}
 
-    m_dataFormat = conversation->dataFormat();
-    m_conversation = std::move(conversation);
-    return true;
+void TDdeClientConv::connected(unsigned open, std::unique_ptr<DdeConversation> conversation,
+                               Opened done)
+{
+    if (open != m_open)
+        return;
+    if (conversation || (m_service.isEmpty() && m_serviceApplication.empty())) {
+        finishOpen(std::move(conversation), done);
+        return;
+    }
+    const std::string command = m_serviceApplication.empty()
+        ? (m_service + QLatin1Char(' ') + m_topic).toStdString()
+        : m_serviceApplication;
+    // One start and one more ask, as soon as the launcher says the server may be there.
+    m_launcher.winExec(command, SW_SHOWMINNOACTIVE, &m_context,
+                       [this, open, done = std::move(done)](unsigned result) mutable {
+                           fallbackStarted(open, result, std::move(done));
+                       });
+}
+
+void TDdeClientConv::fallbackStarted(unsigned open, unsigned result, Opened done)
+{
+    if (open != m_open)
+        return;
+    if (result <= 31) {
+        finishOpen(nullptr, done);
+        return;
+    }
+    m_transport.connect(m_service, m_topic, &m_context,
+                        [this, open, done = std::move(done)](
+                            std::unique_ptr<DdeConversation> conversation) mutable {
+                            if (open == m_open)
+                                finishOpen(std::move(conversation), done);
+                        });
+}
+
+void TDdeClientConv::finishOpen(std::unique_ptr<DdeConversation> conversation, const Opened &done)
+{
+    m_opening = false;
+    if (conversation) {
+        m_dataFormat = conversation->dataFormat();
+        m_conversation = std::move(conversation);
+    }
+    done(m_conversation != nullptr);
 }
 
 void TDdeClientConv::closeLink()
 {
+    if (m_opening) {
+        m_opening = false;
+        ++m_open;
+    }
     m_conversation.reset();
     m_dataFormat = CF_TEXT;
     m_service.clear();

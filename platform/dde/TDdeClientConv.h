@@ -6,9 +6,12 @@
 #include "platform/exec/ProgramLauncher.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -30,29 +33,36 @@ public:
     void setConnectMode(TDataMode mode);
 
     // The command that openLink runs when no server answers; "" means DdeService + " " +
-    // DdeTopic.
-    QString serviceApplication() const { return m_serviceApplication; }
-    void setServiceApplication(const QString &command);
+    // DdeTopic. Kept as the bytes it was given: a folder name need not be UTF-8.
+    const std::string &serviceApplication() const { return m_serviceApplication; }
+    void setServiceApplication(std::string command);
 
     QString ddeService() const { return m_service; }
     QString ddeTopic() const { return m_topic; }
 
     // Closes the conversation and stores the two names. In ddeManual mode returns true; in
-    // ddeAutomatic mode opens the link and returns openLink's result.
+    // ddeAutomatic mode opens the link and returns whether it opened at once.
     bool setLink(const QString &service, const QString &topic);
 
-    // Opens a conversation on DdeService and DdeTopic. Returns false, changing nothing, when
-    // one is open already or both names are empty. When no server answers and DdeService or
-    // ServiceApplication is not empty, runs ServiceApplication (or DdeService + " " +
-    // DdeTopic) with SW_SHOWMINNOACTIVE and, if that started (above 31), asks once more.
-    // Returns whether a conversation is open.
-    bool openLink();
+    // Receives whether a conversation is open at the end of openLink.
+    using Opened = std::function<void(bool opened)>;
 
-    // Ends an open conversation, then empties DdeService and DdeTopic. ServiceApplication
-    // stays.
+    // Opens a conversation on DdeService and DdeTopic, and tells `done` whether one is open.
+    // Reports false, changing nothing, when one is open (or opening) already or both names are
+    // empty. When no server answers and DdeService or ServiceApplication is not empty, runs
+    // ServiceApplication (or DdeService + " " + DdeTopic) with SW_SHOWMINNOACTIVE and, if that
+    // started (above 31), asks once more. Nothing waits: each step follows the answer of the
+    // one before, from the event loop (or at once when the answer is at hand). A close, a new
+    // link or the end of this object while the open is under way abandons it, and `done` is
+    // not called.
+    void openLink(Opened done);
+
+    // Ends an open conversation (or abandons one being opened), then empties DdeService and
+    // DdeTopic. ServiceApplication stays.
     void closeLink();
 
     bool isOpen() const { return m_conversation != nullptr; }
+    bool isOpening() const { return m_opening; }
     // The open conversation's data format, or CF_TEXT when none is open.
     quint32 dataFormat() const { return m_dataFormat; }
 
@@ -62,14 +72,23 @@ public:
     bool executeMacro(const QByteArray &macro);
 
 private:
+    // The open's later steps; each first checks that the open it belongs to is still wanted.
+    void connected(unsigned open, std::unique_ptr<DdeConversation> conversation, Opened done);
+    void fallbackStarted(unsigned open, unsigned result, Opened done);
+    void finishOpen(std::unique_ptr<DdeConversation> conversation, const Opened &done);
+
     DdeTransport &m_transport;
     ProgramLauncher &m_launcher;
     TDataMode m_connectMode = ddeAutomatic;
-    QString m_serviceApplication;
+    std::string m_serviceApplication;
     QString m_service;
     QString m_topic;
     std::unique_ptr<DdeConversation> m_conversation;
     quint32 m_dataFormat;
+    bool m_opening = false;
+    unsigned m_open = 0;  // counts opens; an answer to an earlier one is dropped
+    // Answers are delivered only while this lives; destroyed first.
+    QObject m_context;
 };
 
 } // namespace platform

@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #pragma once
 
+#include <QObject>
+
+#include <functional>
 #include <string_view>
 
 namespace platform {
@@ -29,10 +32,18 @@ inline constexpr unsigned WinExecStarted = 33;
 // place.
 class ProgramLauncher {
 public:
+    // Receives what winExec gives: a value above 31 when the program started, otherwise one of
+    // the error values above.
+    using Done = std::function<void(unsigned result)>;
+
     virtual ~ProgramLauncher() = default;
     // Starts the program that `commandLine` names, asking it to show itself as `showCommand`
-    // says. Returns a value above 31 when it started, otherwise one of the error values above.
-    virtual unsigned winExec(std::string_view commandLine, int showCommand) = 0;
+    // says, and calls `done` with the result once a conversation with the program may follow
+    // (see the launcher for when that is). Never waits: `done` comes from the event loop, or
+    // before winExec returns when there is nothing to wait for. It is never called once
+    // `context` has been destroyed.
+    virtual void winExec(std::string_view commandLine, int showCommand, QObject *context,
+                         Done done) = 0;
 };
 
 } // namespace platform

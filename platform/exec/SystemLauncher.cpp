@@ -5,24 +5,24 @@
 #include "platform/exec/CommandLine.h"
 
 #include <QCoreApplication>
-#include <QScopeGuard>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QEventLoop>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QPointer>
 #include <QSocketNotifier>
-#include <QThread>
 #include <QTimer>
 
-#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -35,6 +35,12 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr char SessionBusVariable[] = "DBUS_SESSION_BUS_ADDRESS";
+// Set by neverAutoLaunchSessionBus when the variable was not set: a transport that the bus
+// library does not know, so that a connect fails at once.
+constexpr char NoSessionBus[] = "disabled:";
+bool sessionBusVariableIsOurs = false;
 
 unsigned errorFromErrno(int error)
 {
@@ -65,23 +71,16 @@ unsigned errorFromErrno(int error)
     }
 }
 
-// What travels from the two forked processes to us: the started program's process id, or
-// the error with which starting it failed.
-struct StartReport {
-    std::int32_t kind;  // 'P' pid, 'E' errno
-    std::int32_t value;
-};
-
-struct Started {
+struct Spawned {
     pid_t pid = -1;
     unsigned error = 0;
 };
 
-// Starts the program as a grandchild: the child in between starts a session of its own,
-// forks the program, reports its pid and exits at once, so the program is never our child and
-// never left as a zombie. Between fork and exec only async-signal-safe calls are made;
-// everything they need is built beforehand.
-Started startDetached(const std::vector<std::string> &argv, const std::vector<std::string> &env)
+// Starts the program as a child in a session of its own, without copying our memory (the
+// C library's spawn shares it until the exec) and with the exec's own error when it fails:
+// only the standard streams stay open, every signal has its default action and none is
+// blocked, so that nothing of ours (a signal handler, a blocked signal) reaches the program.
+Spawned spawnProgram(const std::vector<std::string> &argv, const std::vector<std::string> &env)
 {
     std::vector<char *> argvPointers;
     for (const std::string &argument : argv)
@@ -92,74 +91,50 @@ Started startDetached(const std::vector<std::string> &argv, const std::vector<st
         envPointers.push_back(const_cast<char *>(entry.c_str()));
     envPointers.push_back(nullptr);
 
-    int reports[2];
-    if (::pipe2(reports, O_CLOEXEC) != 0)
-        return {-1, errorFromErrno(errno)};
-
-    const pid_t middle = ::fork();
-    if (middle < 0) {
-        const int error = errno;
-        ::close(reports[0]);
-        ::close(reports[1]);
+    posix_spawnattr_t attributes;
+    if (const int error = ::posix_spawnattr_init(&attributes))
+        return {-1, errorFromErrno(error)};
+    posix_spawn_file_actions_t actions;
+    if (const int error = ::posix_spawn_file_actions_init(&actions)) {
+        ::posix_spawnattr_destroy(&attributes);
         return {-1, errorFromErrno(error)};
     }
-    if (middle == 0) {
-        ::setsid();
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        const pid_t program = ::fork();
-        if (program == 0) {
-            ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
-            const StartReport failed{'E', errno};
-            (void)!::write(reports[1], &failed, sizeof failed);
-            ::_exit(127);
-        }
-        const StartReport report =
-            program < 0 ? StartReport{'E', errno} : StartReport{'P', program};
-        (void)!::write(reports[1], &report, sizeof report);
-        ::_exit(0);
-    }
-
-    ::close(reports[1]);
-    int status = 0;
-    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-    }
-    // The pipe reaches its end when the program has been exec'd (close-on-exec) or has failed.
-    Started started{-1, WinExecGeneralFailure};
-    bool execFailed = false;
-    StartReport report{};
-    ssize_t got = 0;
-    while ((got = ::read(reports[0], &report, sizeof report)) != 0) {
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        if (got != sizeof report)
-            break;
-        // The two reports come from two processes in no fixed order: a failed exec wins
-        // whenever it arrives.
-        if (report.kind == 'E') {
-            started = {-1, errorFromErrno(report.value)};
-            execFailed = true;
-        } else if (!execFailed) {
-            started = {report.value, 0};
-        }
-    }
-    ::close(reports[0]);
-    return started;
+    sigset_t all;
+    sigfillset(&all);
+    sigset_t none;
+    sigemptyset(&none);
+    int error = ::posix_spawnattr_setsigdefault(&attributes, &all);
+    if (!error)
+        error = ::posix_spawnattr_setsigmask(&attributes, &none);
+    if (!error)
+        error = ::posix_spawnattr_setflags(
+            &attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    if (!error)
+        error = ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    pid_t pid = -1;
+    if (!error)
+        error = ::posix_spawn(&pid, argvPointers[0], &actions, &attributes, argvPointers.data(),
+                              envPointers.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::posix_spawnattr_destroy(&attributes);
+    if (error)
+        return {-1, errorFromErrno(error)};
+    return {pid, 0};
 }
 
 std::vector<std::string> childEnvironment(int showCommand)
 {
-    const std::string prefix = std::string(ShowCommandVariable) + "=";
+    const std::string show = std::string(ShowCommandVariable) + "=";
+    const std::string bus = std::string(SessionBusVariable) + "=";
     std::vector<std::string> env;
     for (char **entry = environ; entry && *entry; ++entry) {
-        if (std::strncmp(*entry, prefix.c_str(), prefix.size()) != 0)
-            env.emplace_back(*entry);
+        if (std::strncmp(*entry, show.c_str(), show.size()) == 0)
+            continue;
+        if (sessionBusVariableIsOurs && std::strncmp(*entry, bus.c_str(), bus.size()) == 0)
+            continue;
+        env.emplace_back(*entry);
     }
-    env.push_back(prefix + std::to_string(showCommand));
+    env.push_back(show + std::to_string(showCommand));
     return env;
 }
 
@@ -194,35 +169,119 @@ bool isSelfOrDescendant(pid_t candidate, pid_t ancestor)
 const QString BusDaemon = QStringLiteral("org.freedesktop.DBus");
 const QString BusDaemonPath = QStringLiteral("/org/freedesktop/DBus");
 
-} // namespace
+QDBusMessage busDaemonCall(const QString &member, const QString &argument)
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(BusDaemon, BusDaemonPath, BusDaemon, member);
+    call << argument;
+    return call;
+}
 
-// Watches the session bus for a well-known name taken by the started program.
-class NameClaimWatch : public QObject {
+// One started program: waits until it may be talked to, then tells whoever started it, and
+// reaps it when it exits.
+class StartedProgram final : public QObject {
     Q_OBJECT
 
 public:
-    explicit NameClaimWatch(QDBusConnection bus)
+    StartedProgram(pid_t pid, QObject *context, ProgramLauncher::Done done, QObject *parent)
+        : QObject(parent)
+        , m_pid(pid)
+        , m_context(context)
+        , m_done(std::move(done))
+    {
+    }
+
+    ~StartedProgram() override
+    {
+        if (m_pidfd >= 0)
+            ::close(m_pidfd);
+    }
+
+    pid_t pid() const { return m_pid; }
+    bool waiting() const { return static_cast<bool>(m_done); }
+
+    // Watches for the program's end. Fails when the system cannot tell us.
+    bool watchExit()
+    {
+        // A pidfd turns readable when the process ends.
+        m_pidfd = static_cast<int>(::syscall(SYS_pidfd_open, m_pid, 0));
+        if (m_pidfd < 0)
+            return false;
+        auto *exited = new QSocketNotifier(m_pidfd, QSocketNotifier::Read, this);
+        QObject::connect(exited, &QSocketNotifier::activated, this, [this, exited] {
+            exited->setEnabled(false);
+            int status = 0;
+            while (::waitpid(m_pid, &status, WNOHANG) < 0 && errno == EINTR) {
+            }
+            deleteLater();
+            ready();
+        });
+        return true;
+    }
+
+    void startDeadline(std::chrono::milliseconds left)
+    {
+        m_deadline = new QTimer(this);
+        m_deadline->setSingleShot(true);
+        // A coarse timer may fire up to 5 % early.
+        m_deadline->setTimerType(Qt::PreciseTimer);
+        QObject::connect(m_deadline, &QTimer::timeout, this, &StartedProgram::ready);
+        m_deadline->start(std::max(std::chrono::milliseconds(0), left));
+    }
+
+    // The answer to whether the ready service had an owner before the start.
+    void watchOwnerCheck(const QDBusPendingCall &check)
+    {
+        auto *watcher = new QDBusPendingCallWatcher(check, this);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                         [this](QDBusPendingCallWatcher *call) {
+                             call->deleteLater();
+                             const QDBusPendingReply<bool> owned = *call;
+                             if (owned.isValid() && owned.value())
+                                 ready();
+                         });
+    }
+
+    // Tells the starter, once.
+    void ready()
+    {
+        if (!m_done)
+            return;
+        if (m_deadline)
+            m_deadline->stop();
+        const ProgramLauncher::Done done = std::move(m_done);
+        m_done = nullptr;
+        if (m_context)
+            done(WinExecStarted);
+    }
+
+private:
+    pid_t m_pid;
+    int m_pidfd = -1;
+    QPointer<QObject> m_context;
+    ProgramLauncher::Done m_done;
+    QTimer *m_deadline = nullptr;
+};
+
+} // namespace
+
+// The started programs, and the one watch on the session bus for names they claim.
+class LaunchWatch final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit LaunchWatch(QDBusConnection bus)
         : m_bus(std::move(bus))
     {
+        // Qt offers bus signals to slots named by their signature only. The bus handles a
+        // connection's messages in order, so no claim after a later call can be missed.
+        m_armed = m_bus.isConnected()
+            && m_bus.connect(BusDaemon, BusDaemonPath, BusDaemon,
+                             QStringLiteral("NameOwnerChanged"), this,
+                             SLOT(nameOwnerChanged(QString,QString,QString)));
     }
 
-    // Subscribes to NameOwnerChanged. The bus handles a connection's messages in order, so
-    // once a call sent afterwards has been answered, no later claim can be missed.
-    bool arm()
-    {
-        // Qt offers bus signals to slots named by their signature only.
-        m_armed = m_bus.connect(BusDaemon, BusDaemonPath, BusDaemon,
-                                QStringLiteral("NameOwnerChanged"), this,
-                                SLOT(nameOwnerChanged(QString,QString,QString)));
-        if (!m_armed)
-            return false;
-        const QDBusMessage ping = QDBusMessage::createMethodCall(
-            BusDaemon, BusDaemonPath, QStringLiteral("org.freedesktop.DBus.Peer"),
-            QStringLiteral("Ping"));
-        return m_bus.call(ping, QDBus::Block, 1000).type() == QDBusMessage::ReplyMessage;
-    }
-
-    ~NameClaimWatch() override
+    ~LaunchWatch() override
     {
         if (m_armed)
             m_bus.disconnect(BusDaemon, BusDaemonPath, BusDaemon,
@@ -230,45 +289,71 @@ public:
                              SLOT(nameOwnerChanged(QString,QString,QString)));
     }
 
-    void setProgram(pid_t pid) { m_program = pid; }
+    bool armed() const { return m_armed; }
 
-Q_SIGNALS:
-    void claimed();
+    // Asks whether `name` has an owner; the answer comes later.
+    QDBusPendingCall hasOwner(const QString &name)
+    {
+        return m_bus.asyncCall(busDaemonCall(QStringLiteral("NameHasOwner"), name));
+    }
 
 private Q_SLOTS:
     void nameOwnerChanged(const QString &name, const QString &, const QString &newOwner)
     {
         // Unique names (":1.42") come with every connection, before any service is offered.
-        if (m_program <= 0 || newOwner.isEmpty() || name.startsWith(QLatin1Char(':')))
+        if (newOwner.isEmpty() || name.startsWith(QLatin1Char(':')) || !anyWaiting())
             return;
-        QDBusMessage query = QDBusMessage::createMethodCall(
-            BusDaemon, BusDaemonPath, BusDaemon, QStringLiteral("GetConnectionUnixProcessID"));
-        query << newOwner;
-        const QDBusMessage reply = m_bus.call(query, QDBus::Block, 1000);
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-            return;
-        const auto owner = static_cast<pid_t>(reply.arguments().constFirst().toUInt());
-        if (isSelfOrDescendant(owner, m_program))
-            Q_EMIT claimed();
+        auto *watcher = new QDBusPendingCallWatcher(
+            m_bus.asyncCall(busDaemonCall(QStringLiteral("GetConnectionUnixProcessID"), newOwner)),
+            this);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                         [this](QDBusPendingCallWatcher *call) {
+                             call->deleteLater();
+                             const QDBusPendingReply<uint> pid = *call;
+                             if (pid.isValid())
+                                 claimedBy(static_cast<pid_t>(pid.value()));
+                         });
     }
 
 private:
+    bool anyWaiting() const
+    {
+        const QList<StartedProgram *> started = findChildren<StartedProgram *>();
+        return std::any_of(started.begin(), started.end(),
+                           [](const StartedProgram *program) { return program->waiting(); });
+    }
+
+    void claimedBy(pid_t owner)
+    {
+        for (StartedProgram *program : findChildren<StartedProgram *>()) {
+            if (program->waiting() && isSelfOrDescendant(owner, program->pid()))
+                program->ready();
+        }
+    }
+
     QDBusConnection m_bus;
     bool m_armed = false;
-    pid_t m_program = 0;
 };
 
-SystemLauncher::SystemLauncher(DriveLayout layout, std::chrono::milliseconds readyTimeout)
+SystemLauncher::SystemLauncher(DriveLayout layout, std::chrono::milliseconds readyTimeout,
+                               QString readyService)
     : m_layout(std::move(layout))
     , m_readyTimeout(readyTimeout)
+    , m_readyService(std::move(readyService))
 {
 }
 
-unsigned SystemLauncher::winExec(std::string_view commandLine, int showCommand)
+// Programs that still run are left to themselves.
+SystemLauncher::~SystemLauncher() = default;
+
+void SystemLauncher::winExec(std::string_view commandLine, int showCommand, QObject *context,
+                             Done done)
 {
     const std::vector<ProgramCandidate> candidates = programCandidates(commandLine);
-    if (candidates.empty())
-        return WinExecFileNotFound;
+    if (candidates.empty()) {
+        done(WinExecFileNotFound);
+        return;
+    }
 
     ResolvedProgram program;
     const ProgramCandidate *chosen = nullptr;
@@ -279,74 +364,57 @@ unsigned SystemLauncher::winExec(std::string_view commandLine, int showCommand)
             break;
         }
     }
-    if (!chosen)
-        return program.error;
+    if (!chosen) {
+        done(program.error);
+        return;
+    }
 
     std::vector<std::string> argv{program.path.string()};
     for (std::string &argument : splitArguments(chosen->arguments))
         argv.push_back(std::move(argument));
     const std::vector<std::string> env = childEnvironment(showCommand);
 
-    if (!QCoreApplication::instance()) {
-        const Started started = startDetached(argv, env);
-        return started.error ? started.error : WinExecStarted;
+    if (!m_watch && QCoreApplication::instance())
+        m_watch = std::make_unique<LaunchWatch>(QDBusConnection::sessionBus());
+    const bool wait = m_watch && m_watch->armed();
+
+    // Asked before the start, so that the answer is about the programs that ran before it.
+    std::optional<QDBusPendingCall> ownerCheck;
+    if (wait && !m_readyService.isEmpty())
+        ownerCheck = m_watch->hasOwner(m_readyService);
+    const Clock::time_point begin = Clock::now();
+    const Spawned spawned = spawnProgram(argv, env);
+    if (spawned.error) {
+        done(spawned.error);
+        return;
+    }
+    if (!m_watch) {
+        done(WinExecStarted);
+        return;
     }
 
-    // The wait runs in a thread of its own with its own event loop, so that nothing of the
-    // caller's (another press, a repaint) runs while it is waiting.
-    unsigned result = WinExecGeneralFailure;
-    QThread *waiter = QThread::create([&] {
-        // A connection of the wait's own: the application's shared one delivers no signals
-        // until the application's event loop has started, and the wait may come before that.
-        static std::atomic<int> waits{0};
-        const QString connectionName =
-            QStringLiteral("pelarin-launcher-wait-%1").arg(waits.fetch_add(1));
-        QDBusConnection bus =
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName);
-        const auto disconnect =
-            qScopeGuard([&] { QDBusConnection::disconnectFromBus(connectionName); });
-        std::optional<NameClaimWatch> watch;
-        bool armed = false;
-        if (bus.isConnected()) {
-            watch.emplace(bus);
-            armed = watch->arm();
-        }
-        const Clock::time_point begin = Clock::now();
-        const Started started = startDetached(argv, env);
-        if (started.error) {
-            result = started.error;
-            return;
-        }
-        result = WinExecStarted;
-        if (!armed)
-            return;
+    auto *started = new StartedProgram(spawned.pid, context, std::move(done), m_watch.get());
+    const bool reaped = started->watchExit();
+    // Without a way to see it end, it is left unreaped until we exit, and not waited for.
+    if (!reaped)
+        started->deleteLater();
+    if (!reaped || !wait) {
+        started->ready();
+        return;
+    }
+    if (ownerCheck)
+        started->watchOwnerCheck(*ownerCheck);
+    started->startDeadline(m_readyTimeout
+                           - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin));
+}
 
-        // A pidfd turns readable when the process ends, even as a zombie of a parent that
-        // does not reap. Failing with ESRCH means it has ended and been reaped already.
-        const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, started.pid, 0));
-        if (pidfd < 0)
-            return;
-        QEventLoop loop;
-        QSocketNotifier exited(pidfd, QSocketNotifier::Read);
-        QObject::connect(&exited, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-        QObject::connect(&*watch, &NameClaimWatch::claimed, &loop, &QEventLoop::quit);
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        // A coarse timer may fire up to 5 % early.
-        deadline.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-        const auto spent =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin);
-        deadline.start(std::max(std::chrono::milliseconds(0), m_readyTimeout - spent));
-        watch->setProgram(started.pid);
-        loop.exec();
-        exited.setEnabled(false);
-        ::close(pidfd);
-    });
-    waiter->start();
-    waiter->wait();
-    delete waiter;
-    return result;
+void neverAutoLaunchSessionBus()
+{
+    const char *address = std::getenv(SessionBusVariable);
+    if (address && *address)
+        return;
+    ::setenv(SessionBusVariable, NoSessionBus, 1);
+    sessionBusVariableIsOurs = true;
 }
 
 } // namespace platform

@@ -5,32 +5,52 @@
 #include "platform/exec/ProgramLauncher.h"
 #include "platform/exec/ProgramPath.h"
 
+#include <QString>
+
 #include <chrono>
+#include <memory>
 
 namespace platform {
+
+class LaunchWatch;
 
 // Starts programs as processes of their own, never through a shell.
 //
 // The command line is read by programCandidates; the first reading whose program name
 // resolves (resolveProgram) is started with that reading's arguments (splitArguments), with
 // argv[0] set to the resolved path and the show command in ShowCommandVariable. When no reading
-// resolves, the error of the last one is returned. The program runs detached in a session of
-// its own; it is never waited for as a child and never ended by us.
+// resolves, the error of the last one is returned. The program runs in a session of its own,
+// with only the standard streams open, the default action for every signal and none blocked;
+// it is never ended by us, and reaped when it exits.
 //
-// When it has started, winExec returns as soon as the program (or a process it started) owns a
+// When it has started, `done` comes as soon as the program (or a process it started) owns a
 // well-known name on the session bus, or has exited, or after `readyTimeout`, whichever is
-// first, so that a conversation can follow right away. Without a session bus, or without an
-// application object, it returns once the program has started.
+// first, so that a conversation can follow right away. When `readyService` (a bus name) has an
+// owner at the moment of the start, there is nothing to wait for and `done` comes at once.
+// Without a session bus, `done` comes once the program has started. The wait is one of the
+// event loop's: nothing blocks meanwhile. Needs an application object.
 class SystemLauncher final : public ProgramLauncher {
 public:
     explicit SystemLauncher(DriveLayout layout = installedDriveLayout(),
-                            std::chrono::milliseconds readyTimeout = std::chrono::seconds(5));
+                            std::chrono::milliseconds readyTimeout = std::chrono::seconds(5),
+                            QString readyService = {});
+    ~SystemLauncher() override;
 
-    unsigned winExec(std::string_view commandLine, int showCommand) override;
+    void winExec(std::string_view commandLine, int showCommand, QObject *context,
+                 Done done) override;
 
 private:
     DriveLayout m_layout;
     std::chrono::milliseconds m_readyTimeout;
+    QString m_readyService;
+    // Set up at the first start, on the application's session-bus connection, and kept.
+    std::unique_ptr<LaunchWatch> m_watch;
 };
+
+// With no session bus announced (DBUS_SESSION_BUS_ADDRESS unset or empty), the bus library
+// would start a private bus daemon for the display, which outlives the program. Call first
+// thing in main: it gives the variable, in this process only, a value that connects nowhere;
+// the programs that SystemLauncher starts see it as it was.
+void neverAutoLaunchSessionBus();
 
 } // namespace platform

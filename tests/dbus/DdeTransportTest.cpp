@@ -8,7 +8,9 @@
 #include "platform/dde/DBusDdeTransport.h"
 #include "platform/dde/TDdeClientConv.h"
 #include "tests/dbus/EventThread.h"
+#include "tests/support/Await.h"
 #include "tests/support/FakeDde.h"
+#include "tests/support/Press.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -140,8 +142,7 @@ TEST_F(Conversation, PressOnTheFirstOfJanuarySendsExactlyTheMacroAndANul)
     PeerServer server(peer, QvwinName);
     ASSERT_TRUE(server.serving());
 
-    verselink::pressVerseButton(QStringLiteral("c:\\qvwin"), QStringLiteral("Genesis 1-4"),
-                                "Genesis 1-4", conversation, launcher);
+    ASSERT_TRUE(await::press(conversation, launcher, "c:\\qvwin", QStringLiteral("Genesis 1-4")));
 
     const std::vector<Arrival> arrivals = peer.waitFor(3, 5s);
     ASSERT_EQ(arrivals.size(), 3u);
@@ -165,7 +166,7 @@ TEST_F(Conversation, CarriesTheFormatTheServerNames)
     conversation.setConnectMode(platform::ddeManual);
     conversation.setLink(QStringLiteral("QVWIN"), QStringLiteral("VERSES"));
 
-    ASSERT_TRUE(conversation.openLink());
+    ASSERT_EQ(await::openLink(conversation), true);
     EXPECT_EQ(conversation.dataFormat(), 0xc0deu);
     EXPECT_TRUE(conversation.executeMacro("[GoTo(\"Ruth 1-4\")]"));
 
@@ -180,7 +181,7 @@ TEST_F(Conversation, NamesGoOutInUpperCase)
     conversation.setConnectMode(platform::ddeManual);
     conversation.setLink(QStringLiteral("qvWin"), QStringLiteral("Verses"));
 
-    EXPECT_TRUE(conversation.openLink());
+    EXPECT_EQ(await::openLink(conversation), true);
 
     const std::vector<Arrival> arrivals = peer.waitFor(1, 5s);
     ASSERT_EQ(arrivals.size(), 1u);
@@ -193,7 +194,7 @@ TEST_F(Conversation, ARefusedTopicSendsNothing)
     conversation.setConnectMode(platform::ddeManual);
     conversation.setLink(QStringLiteral("QVWIN"), QStringLiteral("OTHER"));
 
-    EXPECT_FALSE(conversation.openLink());
+    EXPECT_EQ(await::openLink(conversation), false);
     EXPECT_FALSE(conversation.executeMacro("[GoTo(\"Ruth 1-4\")]"));
     conversation.closeLink();
 
@@ -208,7 +209,7 @@ TEST_F(Conversation, ARefusedTopicSendsNothing)
 TEST_F(Conversation, AMissingServerFailsAtOnce)
 {
     const auto begin = Clock::now();
-    EXPECT_EQ(transport.connect(QStringLiteral("QVWIN"), QStringLiteral("VERSES")), nullptr);
+    EXPECT_EQ(await::connect(transport, QStringLiteral("QVWIN"), QStringLiteral("VERSES")), nullptr);
     EXPECT_LT(Clock::now() - begin, 200ms);
 }
 
@@ -219,7 +220,7 @@ TEST_F(Conversation, ConnectDoesNotLetTheBusStartTheServer)
     const QString mark = QStringLiteral(PELARIN_TEST_AUTOSTART_MARK);
     QFile::remove(mark);
 
-    EXPECT_EQ(transport.connect(QStringLiteral("AUTOSTARTPROBE"), QStringLiteral("VERSES")), nullptr);
+    EXPECT_EQ(await::connect(transport, QStringLiteral("AUTOSTARTPROBE"), QStringLiteral("VERSES")), nullptr);
     EXPECT_FALSE(QFile::exists(mark));
 
     // The same call with auto-start does start it: the probe works.
@@ -232,18 +233,30 @@ TEST_F(Conversation, ConnectDoesNotLetTheBusStartTheServer)
     QFile::remove(mark);
 }
 
-TEST_F(Conversation, AHungServerHoldsTheConnectForAboutASecond)
+// The connect's bound holds, and it is the event loop that waits, not the caller.
+TEST_F(Conversation, AHungServerFailsTheConnectAfterAboutASecondWithoutBlocking)
 {
     peer.hangInConnect = true;
     PeerServer server(peer, QvwinName);
 
+    QObject context;
+    std::optional<Clock::duration> spent;
     const auto begin = Clock::now();
-    EXPECT_EQ(transport.connect(QStringLiteral("QVWIN"), QStringLiteral("VERSES")), nullptr);
-    const auto spent = Clock::now() - begin;
+    bool gotConversation = false;
+    transport.connect(QStringLiteral("QVWIN"), QStringLiteral("VERSES"), &context,
+                      [&](std::unique_ptr<platform::DdeConversation> c) {
+                          gotConversation = c != nullptr;
+                          spent = Clock::now() - begin;
+                      });
+    const auto returned = Clock::now() - begin;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spent.has_value(); }, 5000));
     peer.release();
 
-    EXPECT_GE(spent, 900ms);
-    EXPECT_LT(spent, 1500ms);
+    EXPECT_LT(returned, 50ms);
+    ASSERT_TRUE(spent);
+    EXPECT_FALSE(gotConversation);
+    EXPECT_GE(*spent, 900ms);
+    EXPECT_LT(*spent, 1500ms);
 }
 
 TEST_F(Conversation, AServerThatAnswersLateDoesNotDelayThePress)
@@ -252,8 +265,7 @@ TEST_F(Conversation, AServerThatAnswersLateDoesNotDelayThePress)
     PeerServer server(peer, QvwinName);
 
     const auto begin = Clock::now();
-    verselink::pressVerseButton(QStringLiteral("c:\\qvwin"), QStringLiteral("Genesis 5-8"),
-                                "Genesis 5-8", conversation, launcher);
+    ASSERT_TRUE(await::press(conversation, launcher, "c:\\qvwin", QStringLiteral("Genesis 5-8")));
     const auto spent = Clock::now() - begin;
 
     // The peer holds the execute until released; the press was over long before.

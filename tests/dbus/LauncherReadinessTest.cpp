@@ -4,6 +4,7 @@
 // The launcher's wait for a started program to come onto the session bus.
 
 #include "platform/exec/SystemLauncher.h"
+#include "tests/support/Await.h"
 #include "tests/support/Poll.h"
 
 #include <QDBusConnection>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -66,7 +68,7 @@ TEST_P(Readiness, EndsWhenTheProgramClaimsANameOrExitsOrAfterFiveSeconds)
         (Peer + QStringLiteral(" --pid-file ") + pidFile + QLatin1Char(' ') + c.peerOptions).toStdString();
 
     const auto begin = Clock::now();
-    const unsigned result = launcher.winExec(commandLine, platform::SW_SHOWNORMAL);
+    const std::optional<unsigned> result = await::winExec(launcher, commandLine, platform::SW_SHOWNORMAL);
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin);
 
     EXPECT_GT(result, 31u);
@@ -94,5 +96,87 @@ INSTANTIATE_TEST_SUITE_P(
         ReadinessCase{"AClaimByAnotherProgramDoesNotCount", QString(), true, false, 4900ms, 6500ms},
         ReadinessCase{"ExitsAtOnce", QStringLiteral("--live 0"), false, true, 0ms, 2000ms}),
     [](const testing::TestParamInfo<ReadinessCase> &row) { return std::string(row.param.name); });
+
+struct OwnerCase {
+    const char *name;
+    bool owned;  // the ready service has an owner when the start is made
+    std::chrono::milliseconds atLeast;
+    std::chrono::milliseconds below;
+};
+
+class ReadyService : public testing::TestWithParam<OwnerCase> {};
+
+// When the service that the start is for is served already, there is nothing to wait for,
+// although the program started never claims a name.
+TEST_P(ReadyService, NeedsNoWaitWhenItHasAnOwner)
+{
+    const OwnerCase &c = GetParam();
+    const QString service = QStringLiteral("org.example.Serving");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (c.owned) {
+        ASSERT_TRUE(bus.registerService(service));
+    }
+    QTemporaryDir folder;
+    const QString pidFile = folder.filePath(QStringLiteral("pid"));
+    platform::SystemLauncher launcher(platform::installedDriveLayout(), 5s, service);
+
+    const auto begin = Clock::now();
+    const std::optional<unsigned> result = await::winExec(
+        launcher, (Peer + QStringLiteral(" --pid-file ") + pidFile).toStdString(), platform::SW_SHOWNORMAL);
+    const auto spent = Clock::now() - begin;
+
+    EXPECT_GT(result, 31u);
+    EXPECT_GE(spent, c.atLeast);
+    EXPECT_LT(spent, c.below);
+    const pid_t started = waitForPid(pidFile);
+    EXPECT_GT(started, 0) << "the program was started all the same";
+    if (started > 0)
+        ::kill(started, SIGTERM);
+    if (c.owned)
+        bus.unregisterService(service);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SystemLauncher, ReadyService,
+    testing::Values(OwnerCase{"Owned", true, 0ms, 1000ms},
+                    OwnerCase{"NotOwned", false, 4900ms, 6500ms}),
+    [](const testing::TestParamInfo<OwnerCase> &row) { return std::string(row.param.name); });
+
+// Our connections to the bus, counted by their unique names.
+int connectionsOfThisProcess()
+{
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    int count = 0;
+    for (const QString &name : bus->registeredServiceNames().value()) {
+        if (name.startsWith(QLatin1Char(':'))
+            && bus->servicePid(name).value() == static_cast<uint>(::getpid()))
+            ++count;
+    }
+    return count;
+}
+
+// The wait for a start's readiness uses the one connection the program has.
+TEST(SystemLauncher, WaitsWithoutANewBusConnection)
+{
+    ASSERT_EQ(connectionsOfThisProcess(), 1);
+    QTemporaryDir folder;
+    platform::SystemLauncher launcher;
+    QObject context;
+    std::vector<pid_t> started;
+    for (int i = 0; i < 3; ++i) {
+        const QString pidFile = folder.filePath(QStringLiteral("pid%1").arg(i));
+        bool done = false;
+        launcher.winExec((Peer + QStringLiteral(" --pid-file ") + pidFile).toStdString(),
+                         platform::SW_SHOWNORMAL, &context, [&](unsigned) { done = true; });
+        started.push_back(waitForPid(pidFile));
+        EXPECT_FALSE(done) << "the program never claims a name: its start is still waited for";
+    }
+
+    EXPECT_EQ(connectionsOfThisProcess(), 1);
+    for (const pid_t pid : started) {
+        if (pid > 0)
+            ::kill(pid, SIGTERM);
+    }
+}
 
 } // namespace

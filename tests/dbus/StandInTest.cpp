@@ -9,6 +9,8 @@
 #include "platform/dde/DdeServerState.h"
 #include "platform/dde/TDdeClientConv.h"
 #include "platform/exec/SystemLauncher.h"
+#include "tests/support/Await.h"
+#include "tests/support/Press.h"
 #include "tests/support/Poll.h"
 
 #include <QDBusConnection>
@@ -29,7 +31,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 const QString StandInName = QStringLiteral("org.pelarin.Dde.QVWIN");
-const QString QvDir = QStringLiteral("c:\\qvwin");
+const std::string QvDir = "c:\\qvwin";
 
 QByteArray record(const char *verdict, quint32 format, const QByteArray &data)
 {
@@ -61,7 +63,7 @@ protected:
 
     void press(const QString &reading)
     {
-        verselink::pressVerseButton(QvDir, reading, reading.toStdString(), m_conversation, m_launcher);
+        ASSERT_TRUE(await::press(m_conversation, m_launcher, QvDir, reading));
     }
 
     // The log once it holds `records` records (or after five seconds).
@@ -132,10 +134,10 @@ TEST_F(StandIn, RefusesOtherTopicsAndOtherExecutesButRecordsThem)
 
     m_conversation.setConnectMode(platform::ddeManual);
     m_conversation.setLink(QStringLiteral("QVWIN"), QStringLiteral("OTHER"));
-    EXPECT_FALSE(m_conversation.openLink());
+    EXPECT_EQ(await::openLink(m_conversation), false);
 
     std::unique_ptr<platform::DdeConversation> raw =
-        m_transport.connect(QStringLiteral("QVWIN"), QStringLiteral("VERSES"));
+        await::connect(m_transport, QStringLiteral("QVWIN"), QStringLiteral("VERSES"));
     ASSERT_NE(raw, nullptr);
     EXPECT_EQ(raw->dataFormat(), 1u);
     const QByteArray other("[Open(\"x\")]\0", 12);

@@ -76,8 +76,10 @@ class VerseLink(ProgramTestCase):
         process, window, app = self.open_pelarin("2026-01-01 08:00:00")
         do_action(app, "push button", "Genesis 1-4")
         wait_for("the reading received", lambda: self.read(self.executes) == GENESIS_1_4)
-        # Started by hand, then once more by the press; the second start left at once.
-        self.assertEqual(self.read(self.starts), b"start show=1\nstart show=1\n")
+        # Started by hand, then once more by the press, which did not wait for it: the running
+        # one served already. The second start leaves by itself.
+        wait_for("the second start", lambda: self.read(self.starts) == b"start show=1\nstart show=1\n")
+        wait_for("the second start gone", lambda: len(self.stand_ins()) == 1)
         self.finish(process, window)
 
     def test_leap_day_starts_the_program_and_sends_nothing(self):
@@ -136,14 +138,32 @@ class VerseLink(ProgramTestCase):
         self.processes.append(process)
         return process
 
+    def stand_ins(self):
+        """The readers that this test's programs started (they share its home)."""
+        home = ("HOME=" + self.home.name).encode()
+        program = os.path.realpath(self.stand_in).encode()
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                # Named by the path it was started as: it may go on as another program file.
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    if os.path.realpath(f.read().split(b"\0")[0]) != program:
+                        continue
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if home in f.read().split(b"\0"):
+                        found.append(int(pid))
+            except OSError:
+                continue
+        return found
+
     def stop_stand_in(self):
-        out = run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                  "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID",
-                  "string:org.pelarin.Dde.QVWIN", check=False)
-        pid = out.split()[-1] if "uint32" in out else None
-        if pid:
-            os.kill(int(pid), signal.SIGTERM)
-            wait_for("the stand-in gone", lambda: not self.serving())
+        # All of them: a later start still on its way could otherwise take the service over.
+        for pid in self.stand_ins():
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        wait_for("the stand-ins gone", lambda: not self.stand_ins() and not self.serving())
 
     def serving(self):
         out = run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",

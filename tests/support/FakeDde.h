@@ -5,19 +5,55 @@
 #include "platform/dde/DdeTransport.h"
 #include "platform/exec/ProgramLauncher.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 // A transport and a launcher that write what is done with them into one shared log, and that
-// answer from a script.
+// answer from a script: at once, or when the test says.
 namespace fakes {
 
 using CallLog = std::vector<std::string>;
+
+// Answers held back until the test lets them go, in the order they were asked for.
+class HeldAnswers {
+public:
+    bool hold = false;  // when false, every answer is given at once
+
+    void give(QObject *context, std::function<void()> answer)
+    {
+        if (!hold) {
+            answer();
+            return;
+        }
+        m_held.push_back({context, std::move(answer)});
+    }
+    std::size_t held() const { return m_held.size(); }
+    // Gives the oldest held answer, unless its asker has gone; returns false when none is held.
+    bool releaseOne()
+    {
+        if (m_held.empty())
+            return false;
+        Held next = std::move(m_held.front());
+        m_held.pop_front();
+        if (next.context)
+            next.answer();
+        return true;
+    }
+
+private:
+    struct Held {
+        QPointer<QObject> context;
+        std::function<void()> answer;
+    };
+    std::deque<Held> m_held;
+};
 
 // Shows data bytes readably: printable ASCII as is, everything else as \xNN.
 inline std::string printable(const QByteArray &data)
@@ -69,9 +105,10 @@ public:
     // Once the script is used up, every connect finds no server.
     std::deque<std::optional<quint32>> answers;
     bool executesAccepted = true;
+    HeldAnswers pending;
 
-    std::unique_ptr<platform::DdeConversation> connect(const QString &service,
-                                                       const QString &topic) override
+    void connect(const QString &service, const QString &topic, QObject *context,
+                 Connected done) override
     {
         m_log.push_back("connect(" + service.toStdString() + ", " + topic.toStdString() + ")");
         std::optional<quint32> answer;
@@ -79,9 +116,12 @@ public:
             answer = answers.front();
             answers.pop_front();
         }
-        if (!answer)
-            return nullptr;
-        return std::make_unique<FakeConversation>(m_log, *answer, executesAccepted);
+        pending.give(context, [this, answer, done = std::move(done)] {
+            if (!answer)
+                done(nullptr);
+            else
+                done(std::make_unique<FakeConversation>(m_log, *answer, executesAccepted));
+        });
     }
 
 private:
@@ -95,11 +135,14 @@ public:
     {
     }
     unsigned result = platform::WinExecStarted;
+    // Readiness: when held, the started program is "not ready yet" until released.
+    HeldAnswers pending;
 
-    unsigned winExec(std::string_view commandLine, int showCommand) override
+    void winExec(std::string_view commandLine, int showCommand, QObject *context,
+                 Done done) override
     {
         m_log.push_back("winExec(" + std::string(commandLine) + ", " + std::to_string(showCommand) + ")");
-        return result;
+        pending.give(context, [answer = result, done = std::move(done)] { done(answer); });
     }
 
 private:

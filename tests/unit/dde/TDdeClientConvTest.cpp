@@ -13,6 +13,14 @@ using testing::ElementsAreArray;
 
 namespace {
 
+// What openLink reported, with fakes that answer at once; nothing when it did not report.
+std::optional<bool> open(TDdeClientConv &conversation)
+{
+    std::optional<bool> opened;
+    conversation.openLink([&](bool result) { opened = result; });
+    return opened;
+}
+
 struct OpenCase {
     const char *name;
     bool openBefore;           // a conversation on A/B is open when openLink is called
@@ -40,15 +48,15 @@ TEST_P(OpenLink, FollowsTheConnectAndStartSteps)
     if (c.openBefore) {
         transport.answers.push_back(4);
         conversation.setLink(QStringLiteral("A"), QStringLiteral("B"));
-        ASSERT_TRUE(conversation.openLink());
+        ASSERT_EQ(open(conversation), true);
     } else {
         conversation.setLink(c.service, c.topic);
     }
-    conversation.setServiceApplication(c.serviceApplication);
+    conversation.setServiceApplication(c.serviceApplication.toStdString());
     transport.answers.assign(c.answers.begin(), c.answers.end());
     log.clear();
 
-    EXPECT_EQ(conversation.openLink(), c.opened);
+    EXPECT_EQ(open(conversation), c.opened);
 
     EXPECT_THAT(log, ElementsAreArray(c.log));
     EXPECT_EQ(conversation.isOpen(), c.opened || c.openBefore);
@@ -95,10 +103,10 @@ struct Conversation : testing::Test {
 TEST_F(Conversation, CloseEndsItEmptiesTheNamesAndKeepsTheServiceApplication)
 {
     conversation.setConnectMode(platform::ddeManual);
-    conversation.setServiceApplication(QStringLiteral("c:\\x\\QVWIN"));
+    conversation.setServiceApplication("c:\\x\\QVWIN");
     transport.answers = {5};
     conversation.setLink(QStringLiteral("QVWIN"), QStringLiteral("VERSES"));
-    ASSERT_TRUE(conversation.openLink());
+    ASSERT_EQ(open(conversation), true);
     log.clear();
 
     conversation.closeLink();
@@ -108,7 +116,7 @@ TEST_F(Conversation, CloseEndsItEmptiesTheNamesAndKeepsTheServiceApplication)
     EXPECT_FALSE(conversation.isOpen());
     EXPECT_EQ(conversation.ddeService(), QString());
     EXPECT_EQ(conversation.ddeTopic(), QString());
-    EXPECT_EQ(conversation.serviceApplication(), QStringLiteral("c:\\x\\QVWIN"));
+    EXPECT_EQ(conversation.serviceApplication(), "c:\\x\\QVWIN");
     EXPECT_FALSE(conversation.executeMacro("[GoTo(\"x\")]"));
     EXPECT_THAT(log, ElementsAreArray({"end"}));
 }
@@ -131,13 +139,37 @@ TEST_F(Conversation, SetLinkClosesTheOpenConversationFirst)
     conversation.setConnectMode(platform::ddeManual);
     transport.answers = {1};
     conversation.setLink(QStringLiteral("A"), QStringLiteral("B"));
-    ASSERT_TRUE(conversation.openLink());
+    ASSERT_EQ(open(conversation), true);
     log.clear();
 
     conversation.setLink(QStringLiteral("QVWIN"), QStringLiteral("VERSES"));
 
     EXPECT_THAT(log, ElementsAreArray({"end"}));
     EXPECT_FALSE(conversation.isOpen());
+}
+
+// An open waits for the server's answer; a close meanwhile abandons it: the answer that comes
+// later is dropped (its conversation ended at once) and the open never reports.
+TEST_F(Conversation, ACloseWhileTheOpenWaitsAbandonsIt)
+{
+    conversation.setConnectMode(platform::ddeManual);
+    transport.pending.hold = true;
+    transport.answers = {5};
+    conversation.setLink(QStringLiteral("QVWIN"), QStringLiteral("VERSES"));
+    std::vector<bool> reports;
+    conversation.openLink([&](bool opened) { reports.push_back(opened); });
+    ASSERT_TRUE(conversation.isOpening());
+    // A second open while the first waits reports false at once and asks nothing.
+    conversation.openLink([&](bool opened) { reports.push_back(opened); });
+    EXPECT_EQ(reports, std::vector<bool>{false});
+
+    conversation.closeLink();
+    ASSERT_TRUE(transport.pending.releaseOne());
+
+    EXPECT_EQ(reports, std::vector<bool>{false});
+    EXPECT_FALSE(conversation.isOpen());
+    EXPECT_FALSE(conversation.isOpening());
+    EXPECT_THAT(log, ElementsAreArray({"connect(QVWIN, VERSES)", "end"}));
 }
 
 struct MacroCase {
@@ -161,7 +193,7 @@ TEST_P(ExecuteMacro, SendsTheBytesAndOneNulInTheConversationsFormat)
     TDdeClientConv conversation(transport, launcher);
     conversation.setConnectMode(platform::ddeManual);
     conversation.setLink(QStringLiteral("QVWIN"), QStringLiteral("VERSES"));
-    ASSERT_TRUE(conversation.openLink());
+    ASSERT_EQ(open(conversation), true);
     log.clear();
 
     EXPECT_EQ(conversation.executeMacro(c.macro), c.accepted);

@@ -5,6 +5,7 @@
 
 #include "platform/exec/SystemLauncher.h"
 
+#include "tests/support/Await.h"
 #include "tests/support/Poll.h"
 #include "tests/unit/exec/TempFolder.h"
 
@@ -12,6 +13,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -67,7 +72,7 @@ TEST_P(Start, RunsTheProgramWithoutAShell)
         commandLine.replace(at, 6, root.path().string());
     platform::SystemLauncher launcher({root.path() / "drives", 'c', root.path()});
 
-    EXPECT_GT(launcher.winExec(commandLine, c.showCommand), 31u);
+    EXPECT_GT(await::winExec(launcher, commandLine, c.showCommand), 31u);
 
     std::vector<std::string> expected{program.string()};
     expected.insert(expected.end(), c.arguments.begin(), c.arguments.end());
@@ -118,7 +123,7 @@ TEST_P(StartFails, WithTheClassicErrorNumber)
         root.write("drives/c/qvwin/" + c.file, c.content, c.mode);
     platform::SystemLauncher launcher({root.path() / "drives", 'c', root.path()});
 
-    EXPECT_EQ(launcher.winExec(c.commandLine, platform::SW_SHOWNORMAL), c.error);
+    EXPECT_EQ(await::winExec(launcher, c.commandLine, platform::SW_SHOWNORMAL), c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,17 +139,69 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"EmptyCommandLine", "", "", 0, "  ", platform::WinExecFileNotFound}),
     [](const testing::TestParamInfo<FailCase> &row) { return std::string(row.param.name); });
 
+void noSignalHandled(int) {}
+
+// Nothing of ours reaches the program: no open file but the standard streams, no blocked or
+// ignored signal, no handler (a handled signal must not reach our handler between the start
+// and the exec); it leads a session of its own, and once it ends it is no zombie of ours.
+TEST(SystemLauncher, StartsTheProgramCleanAndReapsIt)
+{
+    TempFolder root;
+    const fs::path record = root.path() / "record";
+    // The shell's own fds, masks and session, each command run in a child of it.
+    const std::string report = "exec > " + record.string() + ".part; echo $$; ls /proc/$$/fd; "
+                               "grep -E '^Sig(Blk|Ign)' /proc/$$/status; cut -d' ' -f6 /proc/$$/stat; "
+                               "mv " + record.string() + ".part " + record.string();
+    platform::SystemLauncher launcher({root.path() / "drives", 'c', root.path()});
+
+    const int leaked = ::open("/dev/null", O_RDONLY);  // inheritable
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    sigset_t mask;
+    ::sigprocmask(SIG_BLOCK, &blocked, &mask);
+    struct sigaction ignore{};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction handle{};
+    handle.sa_handler = noSignalHandled;
+    struct sigaction oldInt{};
+    struct sigaction oldTerm{};
+    ::sigaction(SIGINT, &ignore, &oldInt);
+    ::sigaction(SIGTERM, &handle, &oldTerm);
+    const auto result = await::winExec(launcher, "/bin/sh -c \"" + report + "\"", 1);
+    ::sigaction(SIGINT, &oldInt, nullptr);
+    ::sigaction(SIGTERM, &oldTerm, nullptr);
+    ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+    ::close(leaked);
+
+    EXPECT_GT(result, 31u);
+    const auto lines = waitForLines(record, 5s);
+    ASSERT_TRUE(lines) << "the program did not report";
+    ASSERT_EQ(lines->size(), 7u) << testing::PrintToString(*lines);
+    const std::string pid = lines->at(0);
+    EXPECT_THAT(std::vector<std::string>(lines->begin() + 1, lines->begin() + 5),
+                ElementsAreArray({"0", "1", "2", "SigBlk:\t0000000000000000"}));
+    // The C library's start leaves its own two internal signals (32 and 33) ignored, which
+    // its programs set up again; none of the ordinary ones.
+    ASSERT_EQ(lines->at(5).rfind("SigIgn:\t", 0), 0u);
+    EXPECT_EQ(std::stoull(lines->at(5).substr(8), nullptr, 16) & 0x7fffffffu, 0u) << lines->at(5);
+    EXPECT_EQ(lines->at(6), pid) << "not in a session of its own";
+    const fs::path proc = "/proc/" + pid;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !fs::exists(proc); }, 5000)) << "left as a zombie";
+}
+
 TEST(SystemLauncher, WithoutASessionBusReturnsOnceStarted)
 {
     ASSERT_FALSE(QDBusConnection::sessionBus().isConnected()) << "this test expects no session bus";
     TempFolder root;
     const fs::path pidFile = root.path() / "pid";
     root.write("drives/c/qvwin/qvwin",
-               "#!/bin/sh\necho $$ > '" + pidFile.string() + "'\nexec sleep 30\n");
+               "#!/bin/sh\necho $$ > '" + pidFile.string() + ".part' && mv '" + pidFile.string()
+                   + ".part' '" + pidFile.string() + "'\nexec sleep 30\n");
     platform::SystemLauncher launcher({root.path() / "drives", 'c', root.path()});
 
     const auto begin = std::chrono::steady_clock::now();
-    EXPECT_GT(launcher.winExec(R"(c:\qvwin\qvwin.exe)", platform::SW_SHOWNORMAL), 31u);
+    EXPECT_GT(await::winExec(launcher, R"(c:\qvwin\qvwin.exe)", platform::SW_SHOWNORMAL), 31u);
     const auto spent = std::chrono::steady_clock::now() - begin;
 
     EXPECT_LT(spent, 1s);

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#include "Bridge.h"
+
+#include "platform/dde/DdeNames.h"
+#include "platform/dde/GoToMacro.h"
+
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace bridges {
+
+bool startDetached(const QString &program, const QStringList &arguments)
+{
+    // QProcess runs the program itself (fork and exec, no shell) and lets go of it at once.
+    return QProcess::startDetached(program, arguments);
+}
+
+QString installedProgram(const QString &name)
+{
+    return QStandardPaths::findExecutable(name);
+}
+
+BridgeService::BridgeService(QDBusConnection bus, ReadingHandler onReading,
+                             std::function<bool()> stillNeeded, std::chrono::milliseconds idle)
+    : m_server(bus, QStringLiteral("QVWIN"))
+    , m_onReading(std::move(onReading))
+    , m_stillNeeded(std::move(stillNeeded))
+{
+    m_server.addTopic(QStringLiteral("VERSES"), [this](const QByteArray &data, quint32 format) {
+        return take(data, format);
+    });
+    m_idle.setInterval(idle);
+    QObject::connect(&m_idle, &QTimer::timeout, [this] {
+        if (!m_stillNeeded())
+            QCoreApplication::exit(0);
+    });
+}
+
+platform::DdeServer::StartResult BridgeService::start()
+{
+    const auto result = m_server.start();
+    if (result == platform::DdeServer::StartResult::Serving)
+        m_idle.start();
+    return result;
+}
+
+bool BridgeService::take(const QByteArray &data, quint32 format)
+{
+    if (format != platform::CF_TEXT)
+        return false;
+    const std::optional<QString> text = platform::readingFromGoTo(data);
+    if (!text)
+        return false;
+    std::optional<std::vector<passage::ChapterSpan>> spans =
+        passage::chapterSpans(text->toStdString());
+    if (!spans)
+        return false;
+    // Handed on in the application's thread after the answer has gone out: the program behind
+    // the bridge may take its time. (Executes may be taken in the bus connection's thread.)
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this, reading = Reading{*text, std::move(*spans)}] {
+            m_idle.start();
+            m_onReading(reading);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+bool qvwinServed(const QDBusConnection &bus)
+{
+    return bus.isConnected()
+        && bus.interface()->isServiceRegistered(platform::ddeBusName(QStringLiteral("QVWIN")));
+}
+
+int serve(QCoreApplication &application, BridgeService &service, const char *name)
+{
+    // The service is offered once the event loop runs, so that a client that sees the name
+    // appear is answered at once.
+    QTimer::singleShot(0, &application, [&service, name] {
+        switch (service.start()) {
+        case platform::DdeServer::StartResult::Serving:
+            break;
+        case platform::DdeServer::StartResult::NameTaken:
+            QCoreApplication::exit(0);
+            break;
+        case platform::DdeServer::StartResult::PathTaken:
+        case platform::DdeServer::StartResult::InvalidService:
+        case platform::DdeServer::StartResult::NoBus:
+            std::fprintf(stderr, "%s: no session bus to serve on; readings cannot be received\n",
+                         name);
+            QCoreApplication::exit(1);
+            break;
+        }
+    });
+    return application.exec();
+}
+
+} // namespace bridges

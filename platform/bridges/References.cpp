@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#include "References.h"
+
+namespace bridges {
+
+namespace {
+
+constexpr std::string_view Scheme = "sword:///";
+
+std::string chapterOf(const passage::ChapterSpan &span, int chapter)
+{
+    return span.osisId + ' ' + std::to_string(chapter);
+}
+
+} // namespace
+
+std::optional<XiphosReferences> xiphosReferences(std::span<const passage::ChapterSpan> spans)
+{
+    if (spans.empty())
+        return std::nullopt;
+    std::string list(Scheme);
+    for (const passage::ChapterSpan &span : spans) {
+        if (&span != &spans.front())
+            list += "; ";
+        list += chapterOf(span, span.firstChapter) + '-' + std::to_string(span.lastChapter);
+    }
+    return XiphosReferences{list, std::string(Scheme) + *firstChapterReference(spans)};
+}
+
+std::optional<std::string> firstChapterReference(std::span<const passage::ChapterSpan> spans)
+{
+    if (spans.empty())
+        return std::nullopt;
+    return chapterOf(spans.front(), spans.front().firstChapter);
+}
+
+} // namespace bridges
