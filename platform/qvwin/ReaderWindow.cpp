@@ -2,12 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "ReaderWindow.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -65,10 +65,9 @@ QString textParagraph(const QString &text)
 
 QString readerSettingsPath()
 {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || QDir::isRelativePath(config))
-        config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/pelarin-reader.ini");
+    // The folder that holds pelarin.ini too.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/pelarin-reader.ini");
 }
 
 QString noPassageText(const QString &reading)
