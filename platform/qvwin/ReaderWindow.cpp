@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "ReaderWindow.h"
 
+#include "resources/Pictures.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -89,6 +91,8 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
     , m_text(new QTextBrowser(this))
 {
     setWindowTitle(QGuiApplication::applicationDisplayName());
+    // Pelarin's own icon, so that a panel shows whose window this is.
+    setWindowIcon(resources::storedPicture(u"MAINICON"));
 
     m_note->setObjectName(QStringLiteral("note"));
     m_note->setWordWrap(true);

@@ -89,6 +89,8 @@ private slots:
         window->showReading(reading);
 
         QCOMPARE(window->windowTitle(), reading + QStringLiteral(" (KJV)"));
+        // Pelarin's icon, for the panels.
+        QCOMPARE(window->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
         const QString shown = plainText(*window).trimmed();
         QVERIFY2(shown.startsWith(first), qPrintable(shown.left(200)));
         QVERIFY2(shown.endsWith(last), qPrintable(shown.right(200)));
