@@ -12,8 +12,11 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace qvwin {
 
@@ -56,6 +59,31 @@ public:
             return false;
         }
     }
+};
+
+// Ctrl and the mouse wheel change the text size as Ctrl+plus and Ctrl+minus do, kept with the
+// settings, in place of the text view's own zoom, which nothing would keep.
+class WheelTextSize : public QObject {
+public:
+    WheelTextSize(QObject *parent, std::function<void(int)> changeTextSize)
+        : QObject(parent), m_changeTextSize(std::move(changeTextSize))
+    {
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        if (!(wheel->modifiers() & Qt::ControlModifier))
+            return false;
+        if (const int delta = wheel->angleDelta().y())
+            m_changeTextSize(delta > 0 ? +1 : -1);
+        return true;
+    }
+
+private:
+    std::function<void(int)> m_changeTextSize;
 };
 
 QString textParagraph(const QString &text)
@@ -134,6 +162,8 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
         connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] { changeTextSize(+1); });
     connect(new QShortcut(QKeySequence::ZoomOut, this), &QShortcut::activated, this,
             [this] { changeTextSize(-1); });
+    m_text->viewport()->installEventFilter(
+        new WheelTextSize(this, [this](int step) { changeTextSize(step); }));
     connect(m_red, &QCheckBox::toggled, this, [this](bool on) {
         m_settings.setValue(RedKey, on);
         render();

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QWheelEvent>
 
 #include <cstdlib>
 #include <memory>
@@ -176,12 +177,19 @@ private slots:
             QTest::keyClick(window.get(), Qt::Key_Plus, Qt::ControlModifier);
             QTest::keyClick(window.get(), Qt::Key_Minus, Qt::ControlModifier);
             QCOMPARE(text(*window)->font().pointSize(), size + 1);
+            // Ctrl and the wheel too; the text view's own zoom would not be kept.
+            QWidget *viewport = text(*window)->viewport();
+            const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+            QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &wheel);
+            QCOMPARE(text(*window)->font().pointSize(), size + 2);
             auto *red = window->findChild<QCheckBox *>(QStringLiteral("wordsOfChristInRed"));
             QVERIFY(red->isChecked());
             red->setChecked(false);
         }
         auto window = openReader();
-        QCOMPARE(text(*window)->font().pointSize(), size + 1);
+        QCOMPARE(text(*window)->font().pointSize(), size + 2);
         QVERIFY(!window->findChild<QCheckBox *>(QStringLiteral("wordsOfChristInRed"))->isChecked());
     }
 
