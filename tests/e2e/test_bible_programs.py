@@ -216,6 +216,39 @@ class BiblePrograms(ProgramTestCase):
         self.assertEqual(programs_on_this_desktop("xiphos"), [])
         self.finish(process, window)
 
+    def test_a_bridge_without_a_session_bus_leaves_and_starts_no_bus(self):
+        env = {k: v for k, v in self.env.items() if k != "DBUS_SESSION_BUS_ADDRESS"}
+        # A bus daemon started for the display inherits the environment, and with it this mark.
+        env["PELARIN_TEST_MARK"] = self.home.name
+        mark = f"PELARIN_TEST_MARK={self.home.name}".encode()
+
+        def buses_started():
+            found = []
+            for pid in filter(str.isdigit, os.listdir("/proc")):
+                try:
+                    with open(f"/proc/{pid}/comm") as f:
+                        if f.read().strip() not in ("dbus-daemon", "dbus-launch"):
+                            continue
+                    with open(f"/proc/{pid}/environ", "rb") as f:
+                        if mark in f.read().split(b"\0"):
+                            found.append(int(pid))
+                except OSError:
+                    continue
+            return found
+
+        for folder in ("xiphos", "bibletime"):
+            with self.subTest(folder):
+                program = os.path.join(os.environ["PELARIN_DRIVES"], "c", folder, "qvwin")
+                bridge = subprocess.Popen([program], env=env, stderr=subprocess.PIPE, text=True)
+                self.processes.append(bridge)
+                _, errors = bridge.communicate(timeout=10)
+                self.assertEqual(bridge.returncode, 1)
+                self.assertIn("no session bus to serve on", errors)
+                left = buses_started()
+                for pid in left:
+                    os.kill(pid, signal.SIGTERM)
+                self.assertEqual(left, [])
+
     @unittest.skipUnless(BIBLETIME, "bibletime is not installed")
     def test_bibletime_not_running_is_started_with_the_reading(self):
         # The user has chosen a default Bible, as BibleTime's settings dialog writes it.
