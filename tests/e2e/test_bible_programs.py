@@ -12,7 +12,7 @@ import unittest
 
 from gi.repository import GLib
 
-from desktop import ProgramTestCase, do_action, find_window, wait_for
+from desktop import ProgramTestCase, do_action, find_window, processes_with, wait_for
 
 XIPHOS = shutil.which("xiphos", path="/usr/bin")
 BIBLETIME = shutil.which("bibletime", path="/usr/bin")
@@ -46,19 +46,7 @@ def chapter_of(reference):
 
 def programs_on_this_desktop(name):
     """Processes called `name` whose display is this test's own."""
-    found = []
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/comm") as f:
-                if f.read().strip() != name:
-                    continue
-            with open(f"/proc/{pid}/environ", "rb") as f:
-                environment = f.read().split(b"\0")
-        except OSError:
-            continue
-        if b"DISPLAY=" + os.environ["DISPLAY"].encode() in environment:
-            found.append(int(pid))
-    return found
+    return processes_with({name}, b"DISPLAY=" + os.environ["DISPLAY"].encode())
 
 
 def accessible_names(app, role):
@@ -218,24 +206,8 @@ class BiblePrograms(ProgramTestCase):
 
     def test_a_bridge_without_a_session_bus_leaves_and_starts_no_bus(self):
         env = {k: v for k, v in self.env.items() if k != "DBUS_SESSION_BUS_ADDRESS"}
-        # A bus daemon started for the display inherits the environment, and with it this mark.
-        env["PELARIN_TEST_MARK"] = self.home.name
-        mark = f"PELARIN_TEST_MARK={self.home.name}".encode()
-
-        def buses_started():
-            found = []
-            for pid in filter(str.isdigit, os.listdir("/proc")):
-                try:
-                    with open(f"/proc/{pid}/comm") as f:
-                        if f.read().strip() not in ("dbus-daemon", "dbus-launch"):
-                            continue
-                    with open(f"/proc/{pid}/environ", "rb") as f:
-                        if mark in f.read().split(b"\0"):
-                            found.append(int(pid))
-                except OSError:
-                    continue
-            return found
-
+        # A bus daemon started for the display would inherit the environment, this home too.
+        home = f"HOME={self.home.name}".encode()
         for folder in ("xiphos", "bibletime"):
             with self.subTest(folder):
                 program = os.path.join(os.environ["PELARIN_DRIVES"], "c", folder, "qvwin")
@@ -244,7 +216,7 @@ class BiblePrograms(ProgramTestCase):
                 _, errors = bridge.communicate(timeout=10)
                 self.assertEqual(bridge.returncode, 1)
                 self.assertIn("no session bus to serve on", errors)
-                left = buses_started()
+                left = processes_with({"dbus-daemon", "dbus-launch"}, home)
                 for pid in left:
                     os.kill(pid, signal.SIGTERM)
                 self.assertEqual(left, [])
