@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     platform::neverAutoLaunchSessionBus();
     // The desktop entry of the running program, so that docks and Wayland match the window to it.
     QGuiApplication::setDesktopFileName(QStringLiteral(PELARIN_APP_ID));
-    if (!platform::preferWindowSystemThatCanPlaceWindows()) {
+    if (!platform::preferWindowSystemThatCanPlaceWindows(argc, argv)) {
         std::fputs("pelarin: cannot connect to the display\n", stderr);
         return 1;
     }

@@ -8,7 +8,7 @@ start it), and the cost of a second start. Run on a desktop of its own, with a r
 A press here does what Pelarin's press does on the bus: start qvwin unless the reader serves,
 wait for its name, then Connect and Execute [GoTo("...")]. The text counts as on screen when
 the window carries the reading's title (the reader sets it once the text is in its view) and
-holds a drawn frame, as bench/first_frame.py sees it. Prints medians; asserts nothing."""
+holds a drawn frame, as xwindows.first_frame sees it. Prints medians; asserts nothing."""
 
 import os
 import statistics
@@ -19,8 +19,9 @@ import time
 
 from gi.repository import Gio, GLib
 
+import xwindows
+
 BUS_NAME = "org.pelarin.Dde.QVWIN"
-HERE = os.path.dirname(os.path.abspath(__file__))
 READINGS = ["Genesis 1-4", "Psalms 119", "Matthew 5-6", "2 John, 3 John, Jude", "Isaiah 53-56"]
 
 
@@ -54,21 +55,21 @@ def wait(condition, seconds=10):
         time.sleep(0.0005)
 
 
-def press(bus, qvwin, env, reading):
+def press(bus, display, qvwin, env, reading):
     """Milliseconds from the press to the reading's text on screen."""
-    watcher = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "first_frame.py"),
-                                f"{reading} (KJV)"], stdout=subprocess.PIPE, text=True)
-    watcher.stdout.readline()
-    start = time.time_ns() // 1000
+    start = time.time_ns()
     started = None
     if not has_owner(bus):
         started = subprocess.Popen([qvwin], env=env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         wait(lambda: has_owner(bus))
     send(bus, reading)
-    _, painted = (int(v) for v in watcher.stdout.readline().split())
-    watcher.wait()
-    return (painted - start) / 1000, started
+    # The reader sets the title with the text, while it answers the execute: it is there to
+    # see once the call has returned.
+    seen = xwindows.first_frame(display, f"{reading} (KJV)")
+    if not seen:
+        sys.exit(f"{reading}: no text on screen")
+    return (seen[2] - start) / 1e6, started
 
 
 def main():
@@ -82,13 +83,14 @@ def main():
     env.update(HOME=home.name, XDG_CONFIG_HOME=os.path.join(home.name, ".config"),
                XDG_STATE_HOME=os.path.join(home.name, ".local", "state"))
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    display = xwindows.open_display()
 
     cold, warm = [], []
     for run in range(runs):
-        took, reader = press(bus, qvwin, env, READINGS[0])
+        took, reader = press(bus, display, qvwin, env, READINGS[0])
         cold.append(took)
         for reading in READINGS[1:]:
-            took, _ = press(bus, qvwin, env, reading)
+            took, _ = press(bus, display, qvwin, env, reading)
             warm.append(took)
         os.kill(owner_pid(bus), 15)
         reader.wait()

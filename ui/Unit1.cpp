@@ -6,6 +6,9 @@
 #include "platform/vcl/TApplication.h"
 #include "ui/Unit2.h"
 
+#include <algorithm>
+#include <chrono>
+
 TForm1 *Form1 = nullptr;
 schedule::ReadingTable Readings;
 schedule::SelectedDateValue SelectedDate = 0;
@@ -152,7 +155,12 @@ platform::TDateTime TForm1::takeToday()
 
 void TForm1::aimAtMidnight()
 {
-    m_midnight.start(m_services.clock->untilTomorrow());
+    // The timer's clock stands still while the machine sleeps, and the wall clock or the time
+    // zone may change meanwhile: a look every hour at the most keeps a window that slept
+    // overnight, or moved to another zone, at most an hour behind. dayChanged looks and aims
+    // anew when the day has not turned.
+    m_midnight.start(std::min(m_services.clock->untilTomorrow(),
+                              std::chrono::milliseconds(std::chrono::hours(1))));
 }
 
 void TForm1::dayChanged()

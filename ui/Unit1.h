@@ -77,8 +77,9 @@ private:
     void refreshCaptions();
     // Today from the clock, remembered as the day the window last took for today.
     platform::TDateTime takeToday();
-    // At the next local midnight: a window that shows the day that has ended moves on to the
-    // new one, as the date button would; a date the user stepped to stays.
+    // At the next local midnight, or in an hour when that comes first: a window that shows the
+    // day that has ended moves on to the new one, as the date button would; a date the user
+    // stepped to stays.
     void aimAtMidnight();
     void dayChanged();
 

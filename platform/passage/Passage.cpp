@@ -69,7 +69,8 @@ std::optional<ChapterSpan> spanOfPart(std::string_view part)
             return std::nullopt;
         book = findBook(part.substr(0, blank));
         chapters = part.substr(blank + 1);
-        if (!book)
+        // "Genesis " is no passage: a blank is followed by chapters or by more of the name.
+        if (!book || chapters.empty())
             return std::nullopt;
     }
 

@@ -3,11 +3,13 @@
 #include "Startup.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QtGlobal>
 
 #include <xcb/xcb.h>
 
 #include <cstring>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -17,13 +19,28 @@ namespace platform {
 namespace {
 bool choseWindowSystem = false;
 
-// Whether the X display that DISPLAY names accepts a connection from us (it may refuse one for
-// want of authorisation as well as for want of a server).
-bool x11DisplayAnswers()
+// The value of Qt's command-line option `name` ("-platform"), given with one dash or two and
+// its value as the next argument, as Qt reads it; nullptr when it is not given.
+const char *toolkitOption(int argc, const char *const argv[], std::string_view name)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+    const char *value = nullptr;
+    for (int i = 1; i + 1 < argc; ++i) {
+        std::string_view argument = argv[i];
+        if (argument.starts_with("--"))
+            argument.remove_prefix(1);
+        if (argument == name)
+            value = argv[++i];
+    }
+    return value;
+}
+
+// Whether the X display `display` (DISPLAY when null) accepts a connection from us (it may
+// refuse one for want of authorisation as well as for want of a server).
+bool x11DisplayAnswers(const char *display)
+{
+    if (!display && qEnvironmentVariableIsEmpty("DISPLAY"))
         return false;
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    xcb_connection_t *connection = xcb_connect(display, nullptr);
     const bool answers = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
     return answers;
@@ -58,11 +75,25 @@ bool waylandCompositorListens()
 
 } // namespace
 
-bool preferWindowSystemThatCanPlaceWindows()
+bool preferWindowSystemThatCanPlaceWindows(int argc, const char *const argv[])
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return true;
-    if (x11DisplayAnswers())
+    const char *display = toolkitOption(argc, argv, "-display");
+    const char *platformOption = toolkitOption(argc, argv, "-platform");
+    const QByteArray chosen = platformOption ? QByteArray(platformOption) : qgetenv("QT_QPA_PLATFORM");
+    if (!chosen.isEmpty()) {
+        // Qt tries the platforms in turn; one that is neither X11 nor Wayland is not ours to
+        // check ("offscreen" needs no display at all).
+        for (const QByteArray &entry : chosen.split(';')) {
+            const qsizetype colon = entry.indexOf(':');  // arguments of the plugin follow
+            const QByteArray plugin = colon < 0 ? entry : entry.left(colon);
+            if (plugin == "xcb" ? x11DisplayAnswers(display)
+                : plugin.startsWith("wayland") ? waylandCompositorListens()
+                                               : true)
+                return true;
+        }
+        return false;
+    }
+    if (x11DisplayAnswers(display))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
     else if (waylandCompositorListens())
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("wayland"));

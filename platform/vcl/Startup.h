@@ -6,10 +6,13 @@ namespace platform {
 
 // The window must open where it was left and be able to stay above other windows; a Wayland
 // client can do neither. When the user has chosen no Qt platform, use X11 if an X display
-// accepts us, else Wayland if a compositor listens. Returns false when neither does, before
-// Qt would abort on it; a platform that the user chose is left to Qt. Call before the
-// application object is created.
-bool preferWindowSystemThatCanPlaceWindows();
+// accepts us, else Wayland if a compositor listens. A platform that the user chose (Qt's
+// -platform option, else QT_QPA_PLATFORM, a list separated by ";") is Qt's to load; only X11
+// and Wayland are checked first, X11 on the display of Qt's -display option, else DISPLAY.
+// Returns false, before Qt would abort on it, when none of the platforms can be reached.
+// `argc` and `argv` are the command line as main() has it. Call before the application object
+// is created.
+bool preferWindowSystemThatCanPlaceWindows(int argc, const char *const argv[]);
 
 // Takes that choice back out of the environment once the application object has loaded its
 // window system, so that the programs we start make their own. Call right after creating it.

@@ -160,10 +160,9 @@ TEST_F(StandIn, TheFirstStageBecomesTheReaderInItsOwnProcess)
     QProcess reader;
     reader.start(QStringLiteral(PELARIN_TEST_QVWIN), {});
     ASSERT_TRUE(reader.waitForStarted());
-    const auto end = Clock::now() + 10s;
-    while (!QDBusConnection::sessionBus().interface()->isServiceRegistered(StandInName)
-           && Clock::now() < end)
-        std::this_thread::yield();
+    ASSERT_TRUE(tests::pollUntil(10s, [] {
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(StandInName).value();
+    }));
     // The process that serves is the one started: the launcher's readiness wait sees it.
     EXPECT_EQ(standInPid(), static_cast<uint>(reader.processId()));
 }

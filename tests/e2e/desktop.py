@@ -52,6 +52,16 @@ def processes_with(names, entry):
     return found
 
 
+def bus_owner_pid(name):
+    """The process id of the session-bus connection that owns `name` (a well-known or a
+    unique name), or None when it has no owner."""
+    out = run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+              "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID",
+              f"string:{name}", check=False)
+    found = re.search(r"uint32 (\d+)", out)
+    return int(found.group(1)) if found else None
+
+
 def client_windows():
     """The windows that the window manager manages, in the order they were mapped. Only these
     are a program's windows: Qt also makes an unmapped client-leader window of the same name."""

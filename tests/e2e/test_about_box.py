@@ -71,7 +71,7 @@ class AboutBox(ProgramTestCase):
                  lambda: about in stacking_order()
                  and stacking_order().index(about) > stacking_order().index(main))
         self.assertEqual(motif_hints(about), DIALOG_FRAME)
-        self.assertNotIn("MINIMIZE", xprop(about, "_NET_WM_ALLOWED_ACTIONS"))
+        self.assertNotIn("MAXIMIZE", xprop(about, "_NET_WM_ALLOWED_ACTIONS"))
         self.assertIn(("dialog", "About"), [(c.getRoleName(), c.name) for c in app])
         self.screenshot("about-box-on-top")
 

@@ -12,7 +12,8 @@ import unittest
 
 from gi.repository import GLib
 
-from desktop import ProgramTestCase, do_action, find_window, processes_with, wait_for
+from desktop import (ProgramTestCase, bus_owner_pid, do_action, find_window, processes_with,
+                     wait_for)
 
 XIPHOS = shutil.which("xiphos", path="/usr/bin")
 BIBLETIME = shutil.which("bibletime", path="/usr/bin")
@@ -22,12 +23,6 @@ QVWIN_NAME = "org.pelarin.Dde.QVWIN"
 def bus_call(*args):
     return subprocess.run(["dbus-send", "--session", "--print-reply", *args],
                           capture_output=True, text=True)
-
-
-def name_owner_pid(name):
-    out = bus_call("--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                   "org.freedesktop.DBus.GetConnectionUnixProcessID", f"string:{name}").stdout
-    return int(out.split()[-1]) if "uint32" in out else None
 
 
 def xiphos_reference():
@@ -141,10 +136,10 @@ class BiblePrograms(ProgramTestCase):
         for name in ("xiphos", "bibletime"):
             for pid in programs_on_this_desktop(name):
                 os.kill(pid, signal.SIGKILL)
-        bridge = name_owner_pid(QVWIN_NAME)
+        bridge = bus_owner_pid(QVWIN_NAME)
         if bridge:
             os.kill(bridge, signal.SIGTERM)
-            wait_for("the bridge gone", lambda: name_owner_pid(QVWIN_NAME) is None)
+            wait_for("the bridge gone", lambda: bus_owner_pid(QVWIN_NAME) is None)
 
     def start_xiphos(self):
         log = open(os.path.join(self.home.name, "xiphos.log"), "a")
@@ -196,7 +191,7 @@ class BiblePrograms(ProgramTestCase):
         process, window, app = self.open_pelarin("2026-06-27 08:00:00", "c:\\xiphos",
                                                  env={"PATH": empty})
         do_action(app, "push button", "Psalms 119")
-        bridge = wait_for("the bridge serving", lambda: name_owner_pid(QVWIN_NAME))
+        bridge = wait_for("the bridge serving", lambda: bus_owner_pid(QVWIN_NAME))
         reader = accessible_app_of(bridge)
         note = "Xiphos is not installed: install the package xiphos"
         wait_for("the reader's note", lambda: note in accessible_names(reader, "label"))

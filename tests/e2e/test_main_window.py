@@ -34,13 +34,14 @@ class MainWindow(ProgramTestCase):
         hints = xprop(window, "WM_NORMAL_HINTS")
         self.assertIn("minimum size: 201 by 51", hints)
         self.assertIn("maximum size: 201 by 51", hints)
-        # The frame offers moving and closing only: no minimise or maximise box is drawn (the
-        # screenshot shows the close box alone).
+        # The frame asks for moving and closing only. Openbox refuses maximising and resizing,
+        # but offers minimising whatever the hints say.
         self.assertEqual(motif_hints(window), DIALOG_FRAME)
         allowed = xprop(window, "_NET_WM_ALLOWED_ACTIONS")
         self.assertNotIn("MAXIMIZE", allowed)
-        self.assertNotIn("MINIMIZE", allowed)
         self.assertNotIn("RESIZE", allowed)
+        # An ordinary window, so that taskbars list it.
+        self.assertNotIn("_NET_WM_WINDOW_TYPE_TOOLBAR", xprop(window, "_NET_WM_WINDOW_TYPE"))
         # A screen reader meets a frame named after the program, not a filler.
         self.assertEqual([(c.getRoleName(), c.name) for c in app], [("frame", "Pelarin")])
         # The window manager offers to minimise it all the same; the window comes back.

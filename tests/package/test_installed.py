@@ -15,8 +15,8 @@ import unittest
 sys.path.insert(1, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 import package
-from desktop import (ProgramTestCase, accessible_app, do_action, find_window, run,
-                     wait_for, xprop)
+from desktop import (ProgramTestCase, accessible_app, bus_owner_pid, do_action, find_window,
+                     run, wait_for, xprop)
 
 PACKAGE_DIR = os.environ["PELARIN_PACKAGE_DIR"]
 ROOT = package.installed_root(PACKAGE_DIR)
@@ -102,18 +102,11 @@ class InstalledProgram(ProgramTestCase):
                                      "executes.log")
         self.addCleanup(self.stop_stand_in)
 
-    def bus_owner(self, name):
-        out = run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                  "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID",
-                  f"string:{name}", check=False)
-        found = re.search(r"uint32 (\d+)", out)
-        return int(found.group(1)) if found else None
-
     def stop_stand_in(self):
-        pid = self.bus_owner(STAND_IN_SERVICE)
+        pid = bus_owner_pid(STAND_IN_SERVICE)
         if pid:
             os.kill(pid, signal.SIGTERM)
-            wait_for("the stand-in gone", lambda: self.bus_owner(STAND_IN_SERVICE) is None)
+            wait_for("the stand-in gone", lambda: bus_owner_pid(STAND_IN_SERVICE) is None)
 
     def executes_received(self):
         try:
@@ -133,7 +126,7 @@ class InstalledProgram(ProgramTestCase):
 
         do_action(accessible_app("pelarin"), "push button", "Genesis 1-4")
         wait_for("the reading received", lambda: self.executes_received() == GENESIS_1_4)
-        serving = self.bus_owner(STAND_IN_SERVICE)
+        serving = bus_owner_pid(STAND_IN_SERVICE)
         # The process started from c:\qvwin serves, having become the reader itself.
         self.assertEqual(os.readlink(f"/proc/{serving}/exe"),
                          installed("/usr/libexec/pelarin/pelarin-reader"))

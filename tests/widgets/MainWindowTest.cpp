@@ -203,9 +203,11 @@ private slots:
         QVERIFY(fired.wait(5000));
         QCOMPARE(form->DateButton1->text(), date);
         QCOMPARE(form->VerseButton1->text(), reading);
-        // Aimed anew at the following midnight.
+        // Aimed anew: at the following midnight, but an hour ahead at the most, so that a
+        // machine that slept through midnight catches up.
         QVERIFY(midnight->isActive());
-        QVERIFY(midnight->remainingTime() > std::chrono::milliseconds(23h).count());
+        QVERIFY(midnight->remainingTime() > std::chrono::milliseconds(59min).count());
+        QVERIFY(midnight->remainingTime() <= std::chrono::milliseconds(1h).count());
     }
 
     void leapDayStartShowsTheMarker()

@@ -148,9 +148,13 @@ TEST(SystemLauncher, StartsTheProgramCleanAndReapsIt)
 {
     TempFolder root;
     const fs::path record = root.path() / "record";
-    // The shell's own fds, masks and session, each command run in a child of it.
+    // The shell's own fds, masks and session. The masks are read by the shell itself: while
+    // it starts a child, a shell may block every signal for a moment, which a child reading
+    // the shell's status could see.
     const std::string report = "exec > " + record.string() + ".part; echo $$; ls /proc/$$/fd; "
-                               "grep -E '^Sig(Blk|Ign)' /proc/$$/status; cut -d' ' -f6 /proc/$$/stat; "
+                               "while read -r k v; do case $k in SigBlk:|SigIgn:) "
+                               "printf '%s\\t%s\\n' $k $v;; esac; done < /proc/$$/status; "
+                               "cut -d' ' -f6 /proc/$$/stat; "
                                "mv " + record.string() + ".part " + record.string();
     platform::SystemLauncher launcher({root.path() / "drives", 'c', root.path()});
 

@@ -59,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         SpansCase{"Verse", "John 3:16", None},
         SpansCase{"DoubleBlank", "Genesis  1", None},
         SpansCase{"TrailingBlank", "Genesis 1 ", None},
+        // A blank after a book alone once read as the whole book.
+        SpansCase{"BookThenBlank", "Genesis ", None},
+        SpansCase{"PartThenBlank", "Obadiah , Jonah", None},
         SpansCase{"TrailingSeparator", "Obadiah, ", None},
         SpansCase{"CommaWithoutBlank", "Obadiah,Jonah", None},
         // One bad part spoils the whole reading: never a partial passage.
