@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/bridges/Bridge.h"
+#include "platform/exec/SystemLauncher.h"
 #include "platform/qvwin/ReaderWindow.h"
 
 #include <QApplication>
@@ -24,10 +25,14 @@ private:
 // Runs a bridge program called `name`: leaves at once with status 0 when QVWIN is served
 // already (another bridge, or the reader, takes the readings); otherwise serves, handing each
 // reading to the bridge that `makeBridge(bus, reader)` makes (a pointer to an object with
-// open(const Reading &) and isNeeded()), until it and the reader are no longer needed.
+// open(const Reading &) and isNeeded()), until it and the reader are no longer needed. With no
+// session bus it says so and leaves with status 1, starting none.
 template <typename MakeBridge>
 int runBridge(int argc, char *argv[], const char *name, MakeBridge makeBridge)
 {
+    // Without a bus there is nothing to serve on; the bus library must not start one for the
+    // display that would outlive us.
+    platform::neverAutoLaunchSessionBus();
     QApplication application(argc, argv);
     // The reader's window may close while the program behind the bridge still takes readings.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -7,6 +7,10 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
 
 namespace platform {
 namespace {
@@ -75,25 +79,45 @@ void DBusDdeTransport::connect(const QString &service, const QString &topic, QOb
         QStringLiteral("Connect"));
     request << foldDdeName(topic);
     request.setAutoStartService(false);
-    // The bus ends the call with an error once the bound has passed; the window goes on
-    // meanwhile.
-    auto *watcher = new QDBusPendingCallWatcher(
-        m_bus.asyncCall(request, static_cast<int>(m_connectTimeout.count())), context);
+    // The bus would drop an answer that comes after its call's timeout, and with it the
+    // conversation that the server opened for us, which would then count against our limit
+    // there for as long as we run. So the call runs on with the bus's own bound, and the
+    // connect is given up by a timer of ours; whatever comes after that is ended at once.
+    struct Pending {
+        QPointer<QObject> context;
+        Connected done;
+        bool settled = false;
+        // Hands the answer on, if the connect is still wanted.
+        void settle(std::unique_ptr<DdeConversation> conversation)
+        {
+            if (settled || !context)
+                return;
+            settled = true;
+            done(std::move(conversation));
+        }
+    };
+    auto pending = std::make_shared<Pending>(Pending{context, std::move(done)});
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(request), &m_calls);
+    auto *bound = new QTimer(watcher);
+    bound->setSingleShot(true);
+    bound->setTimerType(Qt::PreciseTimer);
+    QObject::connect(bound, &QTimer::timeout, watcher, [pending] { pending->settle(nullptr); });
+    bound->start(m_connectTimeout);
     QObject::connect(
         watcher, &QDBusPendingCallWatcher::finished, watcher,
-        [bus = m_bus, done = std::move(done)](QDBusPendingCallWatcher *call) {
+        [bus = m_bus, pending](QDBusPendingCallWatcher *call) {
             call->deleteLater();
             const QDBusMessage reply = call->reply();
             if (reply.type() != QDBusMessage::ReplyMessage
                 || reply.signature() != QLatin1String("uo")) {
-                done(nullptr);
+                pending->settle(nullptr);
                 return;
             }
             const quint32 format = reply.arguments().at(0).toUInt();
             const QString path = reply.arguments().at(1).value<QDBusObjectPath>().path();
             // Later calls go to the connection that answered, not to whoever owns the name by
-            // then.
-            done(std::make_unique<DBusConversation>(bus, reply.service(), path, format));
+            // then. Not taken, it ends here.
+            pending->settle(std::make_unique<DBusConversation>(bus, reply.service(), path, format));
         });
 }
 

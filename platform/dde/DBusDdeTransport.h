@@ -5,6 +5,7 @@
 #include "platform/dde/DdeTransport.h"
 
 #include <QDBusConnection>
+#include <QObject>
 
 #include <chrono>
 
@@ -15,7 +16,8 @@ namespace platform {
 class DBusDdeTransport final : public DdeTransport {
 public:
     // Connect waits at most `connectTimeout` for a server's answer; a name that nobody owns
-    // fails at once.
+    // fails at once. A conversation that a server opens for a connect that was given up (too
+    // late, or its context gone) is ended as soon as it comes.
     explicit DBusDdeTransport(QDBusConnection bus,
                               std::chrono::milliseconds connectTimeout = std::chrono::seconds(1));
 
@@ -27,6 +29,8 @@ public:
 private:
     QDBusConnection m_bus;
     std::chrono::milliseconds m_connectTimeout;
+    // The connects whose answers are still to come; they end with the transport.
+    QObject m_calls;
 };
 
 } // namespace platform

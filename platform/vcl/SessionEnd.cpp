@@ -44,8 +44,14 @@ void quitOnTerminationSignals()
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT})
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+        // A signal that whoever started us ignores (nohup, a script's background job) was
+        // meant to pass us by: it stays ignored.
+        struct sigaction inherited{};
+        if (::sigaction(signalNumber, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
         ::sigaction(signalNumber, &action, nullptr);
+    }
 }
 
 } // namespace platform

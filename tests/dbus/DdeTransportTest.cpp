@@ -257,6 +257,14 @@ TEST_F(Conversation, AHungServerFailsTheConnectAfterAboutASecondWithoutBlocking)
     EXPECT_FALSE(gotConversation);
     EXPECT_GE(*spent, 900ms);
     EXPECT_LT(*spent, 1500ms);
+
+    // The server opened a conversation for the connect after all: it is ended, not left to
+    // count against this client's limit at the server.
+    std::vector<Arrival> arrivals;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (arrivals = peer.waitFor(2, 0ms)).size() >= 2; }, 5000));
+    ASSERT_EQ(arrivals.size(), 2u);
+    EXPECT_EQ(arrivals[1].member, QStringLiteral("Terminate"));
+    EXPECT_FALSE(arrivals[1].replyRequired);
 }
 
 TEST_F(Conversation, AServerThatAnswersLateDoesNotDelayThePress)

@@ -35,6 +35,23 @@ def wait_for(what, condition, timeout=10.0, interval=0.05):
         time.sleep(interval)
 
 
+def processes_with(names, entry):
+    """The pids of the processes called one of `names` whose environment holds `entry`
+    (b"NAME=value"): the programs that a test's own programs started, or those on its display."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/comm") as f:
+                if f.read().strip() not in names:
+                    continue
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if entry in f.read().split(b"\0"):
+                    found.append(int(pid))
+        except OSError:
+            continue
+    return found
+
+
 def bus_owner_pid(name):
     """The process id of the session-bus connection that owns `name` (a well-known or a
     unique name), or None when it has no owner."""

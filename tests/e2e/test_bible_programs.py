@@ -12,7 +12,8 @@ import unittest
 
 from gi.repository import GLib
 
-from desktop import ProgramTestCase, bus_owner_pid, do_action, find_window, wait_for
+from desktop import (ProgramTestCase, bus_owner_pid, do_action, find_window, processes_with,
+                     wait_for)
 
 XIPHOS = shutil.which("xiphos", path="/usr/bin")
 BIBLETIME = shutil.which("bibletime", path="/usr/bin")
@@ -40,19 +41,7 @@ def chapter_of(reference):
 
 def programs_on_this_desktop(name):
     """Processes called `name` whose display is this test's own."""
-    found = []
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/comm") as f:
-                if f.read().strip() != name:
-                    continue
-            with open(f"/proc/{pid}/environ", "rb") as f:
-                environment = f.read().split(b"\0")
-        except OSError:
-            continue
-        if b"DISPLAY=" + os.environ["DISPLAY"].encode() in environment:
-            found.append(int(pid))
-    return found
+    return processes_with({name}, b"DISPLAY=" + os.environ["DISPLAY"].encode())
 
 
 def accessible_names(app, role):
@@ -209,6 +198,23 @@ class BiblePrograms(ProgramTestCase):
         self.screenshot("xiphos-missing")
         self.assertEqual(programs_on_this_desktop("xiphos"), [])
         self.finish(process, window)
+
+    def test_a_bridge_without_a_session_bus_leaves_and_starts_no_bus(self):
+        env = {k: v for k, v in self.env.items() if k != "DBUS_SESSION_BUS_ADDRESS"}
+        # A bus daemon started for the display would inherit the environment, this home too.
+        home = f"HOME={self.home.name}".encode()
+        for folder in ("xiphos", "bibletime"):
+            with self.subTest(folder):
+                program = os.path.join(os.environ["PELARIN_DRIVES"], "c", folder, "qvwin")
+                bridge = subprocess.Popen([program], env=env, stderr=subprocess.PIPE, text=True)
+                self.processes.append(bridge)
+                _, errors = bridge.communicate(timeout=10)
+                self.assertEqual(bridge.returncode, 1)
+                self.assertIn("no session bus to serve on", errors)
+                left = processes_with({"dbus-daemon", "dbus-launch"}, home)
+                for pid in left:
+                    os.kill(pid, signal.SIGTERM)
+                self.assertEqual(left, [])
 
     @unittest.skipUnless(BIBLETIME, "bibletime is not installed")
     def test_bibletime_not_running_is_started_with_the_reading(self):

@@ -11,7 +11,7 @@ import time
 import unittest
 
 from desktop import (ProgramTestCase, accessible_app, accessible_controls, do_action,
-                     find_window, run, wait_for)
+                     find_window, processes_with, run, wait_for)
 
 # A Bible program that records each start (its show command and its pid) and then stays
 # without ever offering its service.
@@ -167,22 +167,8 @@ class NoSessionBus(ProgramTestCase):
 
     def bus_programs(self):
         """Bus daemons and launchers that run on this test's display."""
-        display = ("DISPLAY=" + os.environ["DISPLAY"]).encode()
-        found = set()
-        for pid in os.listdir("/proc"):
-            if not pid.isdigit():
-                continue
-            try:
-                with open(f"/proc/{pid}/comm") as f:
-                    name = f.read().strip()
-                if not name.startswith("dbus-"):
-                    continue
-                with open(f"/proc/{pid}/environ", "rb") as f:
-                    if display in f.read().split(b"\0"):
-                        found.add((int(pid), name))
-            except OSError:
-                continue
-        return found
+        return set(processes_with({"dbus-daemon", "dbus-launch"},
+                                  ("DISPLAY=" + os.environ["DISPLAY"]).encode()))
 
     def test_no_bus_daemon_is_left_behind(self):
         before = self.bus_programs()
@@ -193,7 +179,7 @@ class NoSessionBus(ProgramTestCase):
         self.close_window(window)
         self.assertEqual(process.wait(timeout=10), 0)
         left = self.bus_programs() - before
-        for pid, _ in left:
+        for pid in left:
             os.kill(pid, signal.SIGTERM)
         self.assertEqual(left, set())
 

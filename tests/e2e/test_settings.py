@@ -83,6 +83,25 @@ class Settings(ProgramTestCase):
         self.assertEqual(process.wait(timeout=10), 0)
         self.assertIn(f"Left={place[0]}\nTop={place[1]}\n".encode(), self.read_ini())
 
+    def test_signals_ignored_by_the_starter_stay_ignored(self):
+        # As under nohup, or as a background job of a script: the hang-up and the interrupt
+        # are not for this program.
+        ignored = (signal.SIGHUP, signal.SIGINT)
+        before = {number: signal.signal(number, signal.SIG_IGN) for number in ignored}
+        try:
+            process, window = self.open_pelarin()
+        finally:
+            for number, handler in before.items():
+                signal.signal(number, handler)
+        app = accessible_app("pelarin")
+        for number in ignored:
+            process.send_signal(number)
+        # The window still answers after the signals, which it has had by then.
+        do_action(app, "check box", "Keep on top")
+        wait_for("the above state", lambda: "_NET_WM_STATE_ABOVE" in net_wm_state(window))
+        self.assertIsNone(process.poll())
+        self.close(process, window)
+
     def test_unwritable_file_is_reported_once_and_kept(self):
         os.makedirs(self.env["XDG_CONFIG_HOME"])
         before = b"; hand-written\n[Pelarin]\nDirectory=d:\\bible\nLeft=30\nTop=40\n"
