@@ -9,6 +9,7 @@
 #include "platform/dde/DdeServer.h"
 #include "platform/dde/GoToMacro.h"
 #include "platform/exec/ProgramLauncher.h"
+#include "platform/exec/SystemLauncher.h"
 #include "platform/qvwin/ReaderWindow.h"
 #include "platform/qvwin/ShowCommand.h"
 #include "platform/qvwin/SoloStart.h"
@@ -39,10 +40,7 @@ void recordExecute(const QByteArray &data, quint32 format, bool accepted)
 
 int main(int argc, char *argv[])
 {
-    // With no address, Qt's bus code (libdbus) would look for a bus through the display and
-    // could start a bus daemon that outlives us. An address of no known kind reaches nothing.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    platform::neverAutoLaunchSessionBus();
 
     QApplication application(argc, argv);
     bool given = false;
