@@ -33,11 +33,13 @@ public:
         const DdeAnswer answer = state.handle(call);
         if (answer.kind == DdeAnswer::Kind::NotOurs)
             return false;
-        watchWhileHolding(call.sender);
         if (message.isReplyRequired())
             connection.send(answer.kind == DdeAnswer::Kind::Reply
                                 ? message.createReply(answer.arguments)
                                 : message.createErrorReply(answer.errorName, answer.errorMessage));
+        // After the answer, which the client waits for: a peer that leaves meanwhile is found
+        // by the question that follows the watch.
+        watchWhileHolding(call.sender);
         return true;
     }
 
