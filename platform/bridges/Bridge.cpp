@@ -79,23 +79,11 @@ bool qvwinServed(const QDBusConnection &bus)
 
 int serve(QCoreApplication &application, BridgeService &service, const char *name)
 {
-    // The service is offered once the event loop runs, so that a client that sees the name
-    // appear is answered at once.
-    QTimer::singleShot(0, &application, [&service, name] {
-        switch (service.start()) {
-        case platform::DdeServer::StartResult::Serving:
-            break;
-        case platform::DdeServer::StartResult::NameTaken:
-            QCoreApplication::exit(0);
-            break;
-        case platform::DdeServer::StartResult::PathTaken:
-        case platform::DdeServer::StartResult::InvalidService:
-        case platform::DdeServer::StartResult::NoBus:
-            std::fprintf(stderr, "%s: no session bus to serve on; readings cannot be received\n",
-                         name);
-            QCoreApplication::exit(1);
-            break;
-        }
+    platform::DdeServer::startOnceTheLoopRuns([&service] { return service.start(); },
+                                              [name](platform::DdeServer::StartResult) {
+        std::fprintf(stderr, "%s: no session bus to serve on; readings cannot be received\n",
+                     name);
+        QCoreApplication::exit(1);
     });
     return application.exec();
 }

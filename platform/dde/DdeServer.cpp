@@ -2,12 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "DdeServer.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVirtualObject>
 #include <QSet>
+#include <QTimer>
 
 namespace platform {
 
@@ -136,6 +138,19 @@ DdeServer::StartResult DdeServer::start()
     }
     m_serving = true;
     return StartResult::Serving;
+}
+
+void DdeServer::startOnceTheLoopRuns(std::function<StartResult()> start,
+                                     std::function<void(StartResult)> failed)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [start = std::move(start), failed = std::move(failed)] {
+                           const StartResult result = start();
+                           if (result == StartResult::NameTaken)
+                               QCoreApplication::exit(0);
+                           else if (result != StartResult::Serving)
+                               failed(result);
+                       });
 }
 
 } // namespace platform

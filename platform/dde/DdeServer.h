@@ -43,6 +43,13 @@ public:
     // Conversations open now, of all peers.
     qsizetype openConversations() const;
 
+    // Runs `start` once the event loop runs, so that a client that sees the name appear is
+    // answered at once; programs that start a server wait for that moment. When another
+    // instance took the name first, the program ends with status 0 and that instance keeps
+    // serving; any other result but Serving goes to `failed`.
+    static void startOnceTheLoopRuns(std::function<StartResult()> start,
+                                     std::function<void(StartResult)> failed);
+
 private:
     class Object;
     QDBusConnection m_bus;

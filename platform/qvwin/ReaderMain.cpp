@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QTimer>
 
 #include <cstdio>
 #include <optional>
@@ -71,24 +70,14 @@ int main(int argc, char *argv[])
     });
 
     qvwin::showAsAsked(window, given ? showCommand : platform::SW_SHOWNORMAL);
-    // The service is offered once the event loop runs, so that a client that sees the name
-    // appear is answered at once; starting programs wait for that moment.
-    QTimer::singleShot(0, &application, [&server, &window] {
-        switch (server.start()) {
-        case platform::DdeServer::StartResult::Serving:
-            break;
-        case platform::DdeServer::StartResult::NameTaken:
-            QCoreApplication::exit(0);
-            break;
-        case platform::DdeServer::StartResult::PathTaken:
-        case platform::DdeServer::StartResult::InvalidService:
-            std::fputs("qvwin: cannot serve; readings cannot be received\n", stderr);
-            window.showMessage(QStringLiteral("Readings cannot reach this reader: it cannot serve on the session bus."));
-            break;
-        case platform::DdeServer::StartResult::NoBus:
+    platform::DdeServer::startOnceTheLoopRuns([&server] { return server.start(); },
+                                              [&window](platform::DdeServer::StartResult result) {
+        if (result == platform::DdeServer::StartResult::NoBus) {
             window.showMessage(QStringLiteral("Readings cannot reach this reader: there is no session bus."));
-            break;
+            return;
         }
+        std::fputs("qvwin: cannot serve; readings cannot be received\n", stderr);
+        window.showMessage(QStringLiteral("Readings cannot reach this reader: it cannot serve on the session bus."));
     });
     return application.exec();
 }
