@@ -19,6 +19,11 @@ constexpr std::array<std::string_view, 18> ToolkitOptionsWithValue{
 constexpr std::array<std::string_view, 7> ToolkitFlags{
     "reverse", "widgetcount", "sync", "nograb", "dograb", "testability", "qmljsdebugger",
 };
+// The only ones that the toolkit also reads as "-name=value"; it leaves any other such form on
+// the command line unread, so a user's choice would be dropped without a word.
+constexpr std::array<std::string_view, 3> ToolkitOptionsWithValueAfterEquals{
+    "style", "stylesheet", "qmljsdebugger",
+};
 
 bool contains(std::span<const std::string_view> names, std::string_view name)
 {
@@ -52,8 +57,11 @@ CommandLineChoice chooseAction(std::span<const std::string_view> arguments)
         std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
         const std::size_t equals = name.find('=');
         const bool valueAttached = equals != std::string_view::npos;
-        if (valueAttached)
+        if (valueAttached) {
             name = name.substr(0, equals);
+            if (!contains(ToolkitOptionsWithValueAfterEquals, name))
+                return {CommandLineAction::Refuse, "unknown option " + quoted(argument)};
+        }
         if (contains(ToolkitFlags, name))
             continue;
         if (!contains(ToolkitOptionsWithValue, name))

@@ -26,8 +26,9 @@ struct CommandLineChoice {
 };
 
 // Looks at the arguments after the program name. The toolkit's options are recognised with one
-// dash or two, their value following as the next argument or after "=". Anything refused wins
-// over the answers; of the answers, help wins over the version.
+// dash or two, their value following as the next argument, or after "=" for the few that the
+// toolkit reads so (-style=, -stylesheet=, -qmljsdebugger=). Anything refused wins over the
+// answers; of the answers, help wins over the version.
 CommandLineChoice chooseAction(std::span<const std::string_view> arguments);
 
 // The usage text, ending in a newline.

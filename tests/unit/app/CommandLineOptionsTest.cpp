@@ -53,8 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "201x51+5+5", "-qwindowtitle", "Reading", "-name", "devotion"},
                    CommandLineAction::Run, ""},
         ChoiceCase{"ToolkitOptionsWithTwoDashesAndEquals",
-                   {"--platform=offscreen", "-style=Fusion", "-qmljsdebugger=port:1234"},
+                   {"--platform", "offscreen", "-style=Fusion", "-qmljsdebugger=port:1234"},
                    CommandLineAction::Run, ""},
+        // The toolkit reads "=" forms of -style and a few others only: any other would be
+        // dropped without a word.
+        ChoiceCase{"EqualsFormTheToolkitDoesNotRead", {"--platform=offscreen"},
+                   CommandLineAction::Refuse, "unknown option '--platform=offscreen'"},
         ChoiceCase{"ToolkitFlags", {"-reverse", "--widgetcount", "-sync"}, CommandLineAction::Run,
                    ""},
         // The value of a toolkit option is never taken for an option of ours.
