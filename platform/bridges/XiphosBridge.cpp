@@ -23,6 +23,14 @@ QDBusMessage remoteCall(const QString &method)
     return call;
 }
 
+// Whether a call's error says that nobody owns Xiphos's name. Without auto-start, which our
+// calls never ask for, the bus says NameHasNoOwner; ServiceUnknown comes with auto-start.
+bool xiphosAbsent(const QString &error)
+{
+    return error == QDBusError::errorString(QDBusError::ServiceUnknown)
+        || error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
+}
+
 } // namespace
 
 XiphosBridge::XiphosBridge(QDBusConnection bus, QString program, Fallback &reader,
@@ -83,8 +91,7 @@ void XiphosBridge::ask(std::chrono::milliseconds timeout)
 
 void XiphosBridge::answered(const QString &reference, const QString &error)
 {
-    const bool absent = error == QDBusError::errorString(QDBusError::ServiceUnknown)
-        || error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
+    const bool absent = xiphosAbsent(error);
     if (!reference.isEmpty()) {
         m_onBus = true;
         const bool shownAlready = m_startedWith && m_latest && m_latest->text == *m_startedWith;
@@ -149,11 +156,9 @@ void XiphosBridge::deliver(const Reading &reading)
                          call->deleteLater();
                          const QString error = call->isError() ? call->error().name() : QString();
                          // Xiphos has just gone: start it with this reading after all.
-                         if (error == QDBusError::errorString(QDBusError::ServiceUnknown)
-                             && m_state == State::Unknown) {
+                         if (xiphosAbsent(error) && m_state == State::Unknown) {
                              m_latest = reading;
                              m_onBus = false;
-                             m_state = State::Asking;
                              startXiphos();
                              return;
                          }

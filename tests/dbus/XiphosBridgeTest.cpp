@@ -78,8 +78,7 @@ class XiphosBridge : public testing::Test {
 protected:
     void TearDown() override
     {
-        m_xiphosBus.unregisterObject(QStringLiteral("/org/xiphos/remote/ipc"));
-        m_xiphosBus.unregisterService(QStringLiteral("org.xiphos.remote"));
+        leaveTheBus();
         QDBusConnection::disconnectFromBus(m_xiphosBus.name());
     }
 
@@ -89,6 +88,12 @@ protected:
         ASSERT_TRUE(m_xiphosBus.registerObject(QStringLiteral("/org/xiphos/remote/ipc"), &xiphos,
                                                QDBusConnection::ExportAllSlots));
         ASSERT_TRUE(m_xiphosBus.registerService(QStringLiteral("org.xiphos.remote")));
+    }
+
+    void leaveTheBus()
+    {
+        m_xiphosBus.unregisterObject(QStringLiteral("/org/xiphos/remote/ipc"));
+        m_xiphosBus.unregisterService(QStringLiteral("org.xiphos.remote"));
     }
 
     bridges::XiphosBridge make(QString program = QStringLiteral("/usr/bin/xiphos"),
@@ -158,6 +163,25 @@ TEST_F(XiphosBridge, TheReadingOfTheStartIsNotSentAgain)
     EXPECT_EQ(starts.size(), 1);
     EXPECT_EQ(xiphos.references,
               (QStringList{QStringLiteral("sword:///Gen 1-4"), QStringLiteral("sword:///Gen 1")}));
+}
+
+TEST_F(XiphosBridge, XiphosThatHasQuitIsStartedAgainWithTheReading)
+{
+    comeOntoTheBus();
+    auto bridge = make();
+    bridge.open(reading("Obadiah, Jonah"));
+    ASSERT_TRUE(spinUntil([&] { return xiphos.references.size() == 2; }));
+    // The user quits Xiphos; the bridge stays.
+    leaveTheBus();
+    ASSERT_TRUE(spinUntil([] {
+        return !QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            QStringLiteral("org.xiphos.remote"));
+    }));
+    // The next press starts it again, with that reading.
+    bridge.open(reading("Genesis 1-4"));
+    ASSERT_TRUE(spinUntil([&] { return !starts.isEmpty(); }));
+    EXPECT_EQ(starts, QStringList{QStringLiteral("sword:///Gen 1-4")});
+    EXPECT_TRUE(reader.shown.isEmpty());
 }
 
 TEST_F(XiphosBridge, NoAnswerInTimeOpensTheReader)
