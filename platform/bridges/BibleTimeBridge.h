@@ -47,8 +47,8 @@ private:
     QElapsedTimer m_started;
 };
 
-// The default Bible in a BibleTime settings file's text (key defaults\standardBible of section
-// [settings]), or nothing when it is not set or empty.
+// The default Bible in the BibleTime settings file at `settingsPath` (key
+// defaults\standardBible of section [settings]), or nothing when it is not set or empty.
 std::optional<QString> defaultBibleIn(const QString &settingsPath);
 
 // BibleTime's settings file: ~/.bibletime/bibletimerc.

@@ -59,8 +59,7 @@ bool BridgeService::take(const QByteArray &data, quint32 format)
         passage::chapterSpans(text->toStdString());
     if (!spans)
         return false;
-    // Handed on in the application's thread after the answer has gone out: the program behind
-    // the bridge may take its time. (Executes may be taken in the bus connection's thread.)
+    // Handed on after the answer has gone out: the program behind the bridge may take its time.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [this, reading = Reading{*text, std::move(*spans)}] {

@@ -73,7 +73,7 @@ private:
     QTimer m_idle;
 };
 
-// Whether QVWIN is served on `bus` already: then another bridge, or the stand-in, takes the
+// Whether QVWIN is served on `bus` already: then another bridge, or the reader, takes the
 // readings, and a bridge that starts leaves at once, before it shows or holds anything.
 bool qvwinServed(const QDBusConnection &bus);
 

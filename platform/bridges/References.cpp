@@ -8,9 +8,10 @@ namespace {
 
 constexpr std::string_view Scheme = "sword:///";
 
-std::string chapterOf(const passage::ChapterSpan &span, int chapter)
+// The span's first chapter, as "<OSIS id> <chapter>".
+std::string firstChapterOf(const passage::ChapterSpan &span)
 {
-    return span.osisId + ' ' + std::to_string(chapter);
+    return span.osisId + ' ' + std::to_string(span.firstChapter);
 }
 
 } // namespace
@@ -23,7 +24,7 @@ std::optional<XiphosReferences> xiphosReferences(std::span<const passage::Chapte
     for (const passage::ChapterSpan &span : spans) {
         if (&span != &spans.front())
             list += "; ";
-        list += chapterOf(span, span.firstChapter) + '-' + std::to_string(span.lastChapter);
+        list += firstChapterOf(span) + '-' + std::to_string(span.lastChapter);
     }
     return XiphosReferences{list, std::string(Scheme) + *firstChapterReference(spans)};
 }
@@ -32,7 +33,7 @@ std::optional<std::string> firstChapterReference(std::span<const passage::Chapte
 {
     if (spans.empty())
         return std::nullopt;
-    return chapterOf(spans.front(), spans.front().firstChapter);
+    return firstChapterOf(spans.front());
 }
 
 } // namespace bridges

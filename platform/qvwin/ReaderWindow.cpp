@@ -242,14 +242,14 @@ void ReaderWindow::render()
 {
     if (!m_reading)
         return;
-    BibleLibrary &bible = library();
-    // A module installed while the reader runs is found by the next reading.
-    if (bible.translations().isEmpty()) {
+    // A module installed while the reader runs is found by the next reading: a manager that
+    // found none is built anew, but one just built is not built twice.
+    const bool built = m_library != nullptr;
+    if (library().translations().isEmpty() && built)
         m_library.reset();
-        if (library().translations().isEmpty()) {
-            showMessage(noModuleText());
-            return;
-        }
+    if (library().translations().isEmpty()) {
+        showMessage(noModuleText());
+        return;
     }
     const Translation *translation = m_library->choose(m_translation->currentData().toString());
     const auto spans = passage::chapterSpans(m_reading->toStdString());

@@ -46,13 +46,12 @@ public:
     // Shows only `message`, as the window's one line of text: for a reader that cannot serve.
     void showMessage(const QString &message);
 
-    // The Bible modules, made on first use.
-    BibleLibrary &library();
-
 protected:
     bool event(QEvent *event) override;
 
 private:
+    // The Bible modules, made on first use.
+    BibleLibrary &library();
     void fillTranslations();
     void render();
     void chooseTranslation(int index);
