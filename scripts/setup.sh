@@ -12,7 +12,7 @@ what=${1:-run}
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           qt6-qpa-plugins fonts-liberation2 fonts-dejavu-core dbus
           libxcb1-dev                               # the frame request and the display probe
-          libsword-dev libdbus-1-dev)               # the Bible reader: SWORD, the bus check
+          libsword-dev)                             # the Bible reader
 packages+=(sword-text-kjv)                        # the King James text of the Bible reader
 
 if [ "$what" = test ]; then

@@ -35,6 +35,9 @@ function(pelarin_first_stage name)
 
     add_executable(${name} ${main})
     target_link_libraries(${name} PRIVATE pelarin_first_stage pelarin_warnings)
+    # The C++ library's few pieces that it uses are linked in: loading the shared one would
+    # take most of a start that leaves at once.
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc -Wl,--as-needed)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${arg_FOLDER})
     set_target_properties(${arg_PROGRAM} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${arg_PROGRAM_FOLDER})

@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "FirstStage.h"
 
+#include "platform/qvwin/BusQuestion.h"
 #include "platform/qvwin/SoloStart.h"
 
-#include <dbus/dbus.h>
-
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -32,29 +32,30 @@ long showCommand()
     return *end || errno || value < INT_MIN || value > INT_MAX ? 1 : value;
 }
 
-enum class Bus { Owned, Free, None };
+enum class Bus { Owned, Free, None, Unknown };
 
+// Whether busName has an owner on the session bus. Unknown when the bus's address is one that
+// only a D-Bus library can reach: the real program then asks itself.
 Bus serviceOwner(const char *busName)
 {
-    // Only an address that is given: libdbus finds an unset one through the display and may
-    // start a bus daemon of its own, which would outlive us.
+    // Only an address that is given: a D-Bus library finds an unset one through the display
+    // and may start a bus daemon of its own, which would outlive us.
     const char *address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (!address || !*address)
         return Bus::None;
-    DBusError error;
-    dbus_error_init(&error);
-    DBusConnection *bus = dbus_connection_open_private(address, &error);
-    Bus answer = Bus::None;
-    if (bus && dbus_bus_register(bus, &error)) {
-        const bool owned = dbus_bus_name_has_owner(bus, busName, &error);
-        answer = dbus_error_is_set(&error) ? Bus::None : owned ? Bus::Owned : Bus::Free;
+    // A daemon that has not answered by then is taken for none, as one that is not there.
+    constexpr std::chrono::seconds Patience(5);
+    switch (bus::nameHasOwner(address, busName, Patience)) {
+    case bus::Owner::Owned:
+        return Bus::Owned;
+    case bus::Owner::Free:
+        return Bus::Free;
+    case bus::Owner::NoAnswer:
+        return Bus::None;
+    case bus::Owner::Unreachable:
+        break;
     }
-    dbus_error_free(&error);
-    if (bus) {
-        dbus_connection_close(bus);
-        dbus_connection_unref(bus);
-    }
-    return answer;
+    return Bus::Unknown;
 }
 
 std::string nextProgram(const char *next)
@@ -91,6 +92,7 @@ int runFirstStage(const FirstStage &stage, char **argv)
         break;
     }
     case Bus::Free:
+    case Bus::Unknown:
         break;
     }
 

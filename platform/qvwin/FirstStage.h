@@ -3,8 +3,8 @@
 #pragma once
 
 // The first stage of a served program: what every start (and every press starts one) does
-// before it can know whether it is needed. It links neither Qt nor the Bible library, so that a
-// start that is not needed costs next to nothing.
+// before it can know whether it is needed. It links nothing but the C library (not Qt, not the
+// Bible library, not a D-Bus library), so that a start that is not needed costs next to nothing.
 
 namespace qvwin {
 
@@ -22,8 +22,10 @@ struct FirstStage {
 // - with no session bus (DBUS_SESSION_BUS_ADDRESS unset, empty or not answering), leaves at
 //   once when the instance without a bus runs (it holds noBusLockPath(program)); no bus daemon
 //   is started on the way;
-// - otherwise becomes the real program with execv, same process, same arguments and
-//   environment. Returns 127 when that fails, after a line on standard error.
+// - otherwise (the name is free, or the bus's address is one that only a D-Bus library can
+//   reach, so that the real program asks itself) becomes the real program with execv, same
+//   process, same arguments and environment. Returns 127 when that fails, after a line on
+//   standard error.
 int runFirstStage(const FirstStage &stage, char **argv);
 
 } // namespace qvwin

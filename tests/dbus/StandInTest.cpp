@@ -167,7 +167,7 @@ TEST_F(StandIn, TheFirstStageBecomesTheReaderInItsOwnProcess)
     EXPECT_EQ(standInPid(), static_cast<uint>(reader.processId()));
 }
 
-TEST_F(StandIn, ASecondStartLeavesWithoutLoadingQtOrTheBibleLibrary)
+TEST_F(StandIn, ASecondStartLeavesHavingLoadedOnlyTheCLibrary)
 {
     press(QStringLiteral("Genesis 1-4"));
     ASSERT_EQ(waitForLog(1).count("accepted"), 1);
@@ -175,7 +175,7 @@ TEST_F(StandIn, ASecondStartLeavesWithoutLoadingQtOrTheBibleLibrary)
 
     QProcess second;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
     second.setProcessEnvironment(environment);
     second.start(QStringLiteral(PELARIN_TEST_QVWIN), {});
     ASSERT_TRUE(second.waitForFinished(10000));
@@ -183,10 +183,22 @@ TEST_F(StandIn, ASecondStartLeavesWithoutLoadingQtOrTheBibleLibrary)
     EXPECT_EQ(second.exitCode(), 0);
 
     const QByteArray loaded = second.readAllStandardError();
-    // What it asked the bus with, so the list is the loader's.
-    EXPECT_TRUE(loaded.contains("libdbus-1.so.3")) << loaded.constData();
-    for (const char *library : {"libQt6Widgets", "libQt6Gui", "libQt6Core", "libsword"})
+    for (const char *library : {"libQt6", "libsword", "libdbus"})
         EXPECT_FALSE(loaded.contains(library)) << library;
+    // What the first stage itself needs: the C library, and in a test build the sanitizers'
+    // runtimes (which bring the C++ library with them).
+    QStringList needed;
+    const QByteArray neededBy = "];  needed by " PELARIN_TEST_QVWIN " [";
+    for (const QByteArray &line : loaded.split('\n')) {
+        const qsizetype file = line.indexOf("file=");
+        if (file >= 0 && line.contains(neededBy))
+            needed << QString::fromUtf8(line.mid(file + 5, line.indexOf(' ', file) - file - 5));
+    }
+    EXPECT_TRUE(needed.contains(QStringLiteral("libc.so.6"))) << loaded.constData();
+    for (const QString &library : needed)
+        EXPECT_TRUE(library == QLatin1String("libc.so.6") || library.startsWith(QLatin1String("libasan."))
+                    || library.startsWith(QLatin1String("libubsan.")))
+            << library.toStdString();
     EXPECT_EQ(standInPid(), serving);
     QFile starts(m_state.filePath(QStringLiteral("pelarin/qvwin/starts.log")));
     ASSERT_TRUE(starts.open(QIODevice::ReadOnly));

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#include "platform/qvwin/BusWire.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace std::string_view_literals;
+using qvwin::bus::Message;
+using qvwin::bus::MessageType;
+using qvwin::bus::ReadResult;
+using qvwin::bus::SocketAddress;
+
+struct AddressCase {
+    const char *name;
+    std::string_view addresses;
+    std::optional<SocketAddress> expected;
+};
+
+class UnixSocketAddress : public testing::TestWithParam<AddressCase> {};
+
+TEST_P(UnixSocketAddress, IsTheFirstEntryThatAUnixSocketReaches)
+{
+    EXPECT_EQ(qvwin::bus::unixSocketAddress(GetParam().addresses), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BusWire, UnixSocketAddress,
+    testing::Values(
+        AddressCase{"UserBus", "unix:path=/run/user/1000/bus", SocketAddress{"/run/user/1000/bus"}},
+        AddressCase{"PrivateBusWithGuid", "unix:path=/tmp/dbus-2yTT,guid=4428001d",
+                    SocketAddress{"/tmp/dbus-2yTT"}},
+        AddressCase{"Abstract", "unix:guid=1,abstract=/tmp/dbus-Ab", SocketAddress{"/tmp/dbus-Ab", true}},
+        AddressCase{"Escaped", "unix:path=/tmp/a%20b%2cc%3B", SocketAddress{"/tmp/a b,c;"}},
+        AddressCase{"AfterAnotherTransport", "tcp:host=localhost,port=4;unix:path=/b",
+                    SocketAddress{"/b"}},
+        AddressCase{"AfterAListenOnlyEntry", "unix:tmpdir=/tmp;unix:path=/c", SocketAddress{"/c"}},
+        AddressCase{"AfterAMalformedEntry", "unix:path=/a%zz;unix:path=/d", SocketAddress{"/d"}},
+        AddressCase{"Empty", "", std::nullopt},
+        AddressCase{"OnlyOtherTransports", "tcp:host=h,port=1;autolaunch:", std::nullopt},
+        AddressCase{"ListenOnly", "unix:tmpdir=/tmp", std::nullopt},
+        AddressCase{"EmptyPath", "unix:path=", std::nullopt},
+        AddressCase{"PathAndAbstract", "unix:path=/a,abstract=b", std::nullopt},
+        AddressCase{"EscapeCutShort", "unix:path=/a%2", std::nullopt},
+        AddressCase{"KeyWithoutValue", "unix:path=/a,guid", std::nullopt},
+        AddressCase{"NoTransport", "path=/a", std::nullopt}),
+    [](const testing::TestParamInfo<AddressCase> &row) { return std::string(row.param.name); });
+
+// What dbus-daemon sent a first stage that said Hello and asked NameHasOwner of a served name:
+// the answer to Hello, the NameAcquired signal, and the answer, true.
+constexpr std::string_view DaemonReplies =
+    "l\x02\x01\x01\x09\x00\x00\x00\x01\x00\x00\x00=\x00\x00\x00\x06\x01s\x00\x04\x00\x00\x00:1."
+    "2\x00\x00\x00\x00\x05\x01u\x00\x01\x00\x00\x00\x08\x01g\x00\x01s\x00\x00\x07\x01s\x00\x14"
+    "\x00\x00\x00org.freedesktop.DBus\x00\x00\x00\x00\x04\x00\x00\x00:1.2\x00l\x04\x01\x01\x09"
+    "\x00\x00\x00\x02\x00\x00\x00\x8d\x00\x00\x00\x01\x01o\x00\x15\x00\x00\x00/org/freedesktop/"
+    "DBus\x00\x00\x00\x02\x01s\x00\x14\x00\x00\x00org.freedesktop.DBus\x00\x00\x00\x00\x03\x01s"
+    "\x00\x0c\x00\x00\x00NameAcquired\x00\x00\x00\x00\x06\x01s\x00\x04\x00\x00\x00:1.2\x00\x00"
+    "\x00\x00\x08\x01g\x00\x01s\x00\x00\x07\x01s\x00\x14\x00\x00\x00org.freedesktop.DBus\x00"
+    "\x00\x00\x00\x04\x00\x00\x00:1.2\x00l\x02\x01\x01\x04\x00\x00\x00\x03\x00\x00\x00=\x00\x00"
+    "\x00\x06\x01s\x00\x04\x00\x00\x00:1.2\x00\x00\x00\x00\x05\x01u\x00\x02\x00\x00\x00\x08\x01"
+    "g\x00\x01\x62\x00\x00\x07\x01s\x00\x14\x00\x00\x00org.freedesktop.DBus\x00\x00\x00\x00\x01"
+    "\x00\x00\x00"sv;
+constexpr std::size_t HelloReplySize = 89;
+constexpr std::size_t SignalSize = 169;
+constexpr std::size_t AnswerSize = 84;
+
+// The same answer in big-endian byte order, with its header fields in another order.
+constexpr std::string_view BigEndianAnswer =
+    "B\x02\x01\x01\x00\x00\x00\x04\x00\x00\x00\x03\x00\x00\x00@\x07\x01s\x00\x00\x00\x00\x14org"
+    ".freedesktop.DBus\x00\x00\x00\x00\x06\x01s\x00\x00\x00\x00\x04:1.2\x00\x00\x00\x00\x08\x01"
+    "g\x00\x01\x62\x00\x00\x05\x01u\x00\x00\x00\x00\x02\x00\x00\x00\x01"sv;
+
+ReadResult read(std::string_view bytes, Message &message, std::size_t &length)
+{
+    return qvwin::bus::readMessage(bytes, message, length);
+}
+
+TEST(BusWire, ReadsTheDaemonsRepliesOneAfterAnother)
+{
+    ASSERT_EQ(DaemonReplies.size(), HelloReplySize + SignalSize + AnswerSize);
+    std::string_view rest = DaemonReplies;
+    const struct {
+        MessageType type;
+        std::uint32_t replySerial;
+        const char *signature;
+        std::size_t size;
+    } expected[] = {{MessageType::MethodReturn, 1, "s", HelloReplySize},
+                    {MessageType::Signal, 0, "s", SignalSize},
+                    {MessageType::MethodReturn, 2, "b", AnswerSize}};
+    Message message;
+    for (const auto &e : expected) {
+        std::size_t length = 0;
+        ASSERT_EQ(read(rest, message, length), ReadResult::Complete);
+        EXPECT_EQ(message.type, static_cast<std::uint8_t>(e.type));
+        EXPECT_EQ(message.replySerial, e.replySerial);
+        EXPECT_EQ(message.signature, e.signature);
+        EXPECT_EQ(length, e.size);
+        rest.remove_prefix(length);
+    }
+    EXPECT_EQ(qvwin::bus::booleanReply(message), true);
+    EXPECT_TRUE(rest.empty());
+}
+
+TEST(BusWire, ABigEndianAnswerReadsTheSame)
+{
+    Message message;
+    std::size_t length = 0;
+    ASSERT_EQ(read(BigEndianAnswer, message, length), ReadResult::Complete);
+    EXPECT_EQ(length, BigEndianAnswer.size());
+    EXPECT_EQ(message.replySerial, 2u);
+    EXPECT_EQ(qvwin::bus::booleanReply(message), true);
+}
+
+TEST(BusWire, AMessageCutShortNeedsMore)
+{
+    for (std::size_t size = 0; size < HelloReplySize; ++size) {
+        Message message;
+        std::size_t length = 0;
+        EXPECT_EQ(read(DaemonReplies.substr(0, size), message, length), ReadResult::NeedMore)
+            << size << " bytes";
+    }
+}
+
+std::string answerWith(std::size_t at, std::string_view bytes)
+{
+    std::string answer(DaemonReplies.substr(HelloReplySize + SignalSize));
+    answer.replace(at, bytes.size(), bytes);
+    return answer;
+}
+
+struct FaultCase {
+    const char *name;
+    std::string bytes;
+};
+
+class BadMessage : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(BadMessage, IsNotReadOn)
+{
+    Message message;
+    std::size_t length = 0;
+    EXPECT_EQ(read(GetParam().bytes, message, length), ReadResult::Bad);
+}
+
+// Offsets into the answer: its header fields start at 16; the first (destination) has its
+// type at 18 and the length of its value at 20; the body's signature is at 45.
+INSTANTIATE_TEST_SUITE_P(
+    BusWire, BadMessage,
+    testing::Values(FaultCase{"UnknownByteOrder", answerWith(0, "x")},
+                    FaultCase{"OtherProtocolVersion", answerWith(3, "\x02")},
+                    FaultCase{"LargerThanAnyAnswer", answerWith(4, "\x00\x00\x01\x00"sv)},
+                    FaultCase{"FieldOfAContainerType", answerWith(18, "v")},
+                    FaultCase{"StringPastTheFields", answerWith(20, "\x40")},
+                    FaultCase{"StringWithoutItsNul", answerWith(28, "x")}),
+    [](const testing::TestParamInfo<FaultCase> &row) { return std::string(row.param.name); });
+
+TEST(BusWire, OnlyAReturnOfOneBooleanIsABooleanReply)
+{
+    const std::size_t body = AnswerSize - 4;
+    const struct {
+        const char *name;
+        std::string bytes;
+        std::optional<bool> expected;
+    } cases[] = {{"False", answerWith(body, "\x00"sv), false},
+                 {"NotABoolean", answerWith(body, "\x02"), std::nullopt},
+                 {"AnError", answerWith(1, "\x03"), std::nullopt},
+                 {"AnotherSignature", answerWith(45, "u"), std::nullopt}};
+    for (const auto &c : cases) {
+        Message message;
+        std::size_t length = 0;
+        ASSERT_EQ(read(c.bytes, message, length), ReadResult::Complete) << c.name;
+        EXPECT_EQ(qvwin::bus::booleanReply(message), c.expected) << c.name;
+    }
+}
+
+TEST(BusWire, ACallToTheDaemonReadsBackWithItsArgument)
+{
+    const std::string call = qvwin::bus::busDaemonCall(7, "NameHasOwner", "org.pelarin.Dde.QVWIN");
+    Message message;
+    std::size_t length = 0;
+    ASSERT_EQ(read(call, message, length), ReadResult::Complete);
+    EXPECT_EQ(length, call.size());
+    EXPECT_EQ(message.type, static_cast<std::uint8_t>(MessageType::MethodCall));
+    EXPECT_EQ(message.signature, "s");
+    EXPECT_EQ(message.body, "\x15\x00\x00\x00org.pelarin.Dde.QVWIN\x00"sv);
+
+    const std::string hello = qvwin::bus::busDaemonCall(1, "Hello");
+    ASSERT_EQ(read(hello, message, length), ReadResult::Complete);
+    EXPECT_EQ(length, hello.size());
+    EXPECT_EQ(message.signature, "");
+    EXPECT_TRUE(message.body.empty());
+}
+
+} // namespace
