@@ -38,6 +38,7 @@ int main(int argc, char *argv[])
         std::fputs("pelarin: cannot connect to the display\n", stderr);
         return 1;
     }
+    platform::paintOverTheConnection();
     QApplication application(argc, argv);
     platform::keepWindowSystemChoiceToOurselves();
     // Ending the session or the process ends the program as closing its window does, so that

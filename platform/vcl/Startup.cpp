@@ -18,6 +18,8 @@ namespace platform {
 
 namespace {
 bool choseWindowSystem = false;
+bool chosePainting = false;
+constexpr char NoSharedMemory[] = "QT_XCB_NO_MITSHM";
 
 // The value of Qt's command-line option `name` ("-platform"), given with one dash or two and
 // its value as the next argument, as Qt reads it; nullptr when it is not given.
@@ -103,11 +105,22 @@ bool preferWindowSystemThatCanPlaceWindows(int argc, const char *const argv[])
     return true;
 }
 
+void paintOverTheConnection()
+{
+    if (qEnvironmentVariableIsSet(NoSharedMemory))
+        return;
+    qputenv(NoSharedMemory, QByteArrayLiteral("1"));
+    chosePainting = true;
+}
+
 void keepWindowSystemChoiceToOurselves()
 {
     if (choseWindowSystem)
         qunsetenv("QT_QPA_PLATFORM");
+    if (chosePainting)
+        qunsetenv(NoSharedMemory);
     choseWindowSystem = false;
+    chosePainting = false;
 }
 
 } // namespace platform

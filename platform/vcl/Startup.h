@@ -14,7 +14,15 @@ namespace platform {
 // is created.
 bool preferWindowSystemThatCanPlaceWindows(int argc, const char *const argv[]);
 
-// Takes that choice back out of the environment once the application object has loaded its
+// On X11, has the window's pixels sent over the X connection rather than through shared memory
+// (unless the user chose either way with QT_XCB_NO_MITSHM). With shared memory, each repaint
+// first waits for the X server to finish reading the one before, about a quarter of a
+// millisecond here, and a click on a button repaints three times before its action runs; the
+// window is too small for the copy over the connection to cost anything. Call before the
+// application object is created.
+void paintOverTheConnection();
+
+// Takes those choices back out of the environment once the application object has loaded its
 // window system, so that the programs we start make their own. Call right after creating it.
 void keepWindowSystemChoiceToOurselves();
 
