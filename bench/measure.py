@@ -11,7 +11,11 @@ Press: pelarin is started once with its window kept on top, and its verse button
 through the X server, with the stand-in Bible program running (warm) and stopped (cold). From
 the click: the stand-in's start recorded (the Bible program started and reached its main), the
 stand-in's service owned on the bus (cold only: the server is ready), and the macro recorded by
-the running stand-in (the press has arrived)."""
+the running stand-in (the press has arrived).
+
+Soak (when asked for): one pelarin, many presses one after the other with the reader running;
+every hundred presses its resident memory, open files, threads and unreaped children, and its
+idle wakeups at the end."""
 
 import os
 import shutil
@@ -228,6 +232,67 @@ def press_latency(display, program, presses):
     return results, rate, rss_after - rss_before
 
 
+def open_files(pid):
+    return len(os.listdir(f"/proc/{pid}/fd"))
+
+
+def threads(pid):
+    return len(os.listdir(f"/proc/{pid}/task"))
+
+
+def zombie_children(pid):
+    count = 0
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if fields[0] == "Z" and int(fields[1]) == pid:
+            count += 1
+    return count
+
+
+def soak(display, program, presses, every=100):
+    """`presses` presses, one after the other, with the reader running; returns rows of
+    (presses so far, resident KiB, open files, threads, zombie children) and the wakeups of
+    the idle program afterwards."""
+    home, env = private_home()
+    os.makedirs(env["XDG_CONFIG_HOME"])
+    with open(os.path.join(env["XDG_CONFIG_HOME"], "pelarin.ini"), "w") as f:
+        f.write("[Pelarin]\nOnTop=1\n")
+    process = start(program, env)
+    seen = xwindows.first_frame(display, "Pelarin")
+    if not seen:
+        process.kill()
+        sys.exit("pelarin: no painted window")
+    settle(process.pid)
+    origin = xwindows.client_origin(display, seen[0])
+    stand_in = StandIn(home)
+    if stand_in.running():
+        stand_in.stop()
+    # The first press starts the reader; the rows count from the one after it.
+    if press(display, origin, stand_in, True) is None:
+        sys.exit("soak: the first press did not arrive")
+    settle(process.pid)
+
+    def row(done):
+        return (done, proc_status(process.pid, "VmRSS"), open_files(process.pid),
+                threads(process.pid), zombie_children(process.pid))
+
+    rows = [row(0)]
+    for done in range(1, presses + 1):
+        if press(display, origin, stand_in, False) is None:
+            sys.exit(f"soak: press {done} did not arrive")
+        if done % every == 0 or done == presses:
+            settle(process.pid, quiet=0.1)
+            rows.append(row(done))
+    rate = idle_wakeups(process.pid)
+    stand_in.stop()
+    close(process, "Pelarin", home)
+    return rows, rate
+
+
 def median(values):
     return statistics.median(values) if values else float("nan")
 
@@ -238,6 +303,7 @@ def spread(values):
 
 def main():
     build, runs, presses = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+    soak_presses = int(sys.argv[4]) if len(sys.argv) > 4 else 0
     pelarin = os.path.join(build, "bin", "pelarin")
     bare = os.path.join(build, "bin", "bare_window")
     for program in (pelarin, bare):
@@ -284,6 +350,15 @@ def main():
         print(row.format(label, *cells))
     print(f"pelarin after the presses: {press_wakeups:.1f} wakeups/s idle, "
           f"resident memory {rss_growth:+d} KiB")
+
+    if soak_presses:
+        rows, rate = soak(display, pelarin, soak_presses)
+        print(f"\n{soak_presses} presses one after the other, the reader running (pelarin)")
+        row = "{:>8} {:>14} {:>11} {:>8} {:>8}"
+        print(row.format("presses", "resident KiB", "open files", "threads", "zombies"))
+        for values in rows:
+            print(row.format(*values))
+        print(f"idle afterwards: {rate:.1f} wakeups/s")
 
 
 main()

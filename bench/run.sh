@@ -6,7 +6,9 @@
 # start-up against a bare Qt window (mapped, first drawing, peak memory, idle wakeups) and the
 # press of the verse button with the stand-in Bible program running and stopped, then the
 # in-process press benchmark. Figures only; nothing is asserted.
-#   bench/run.sh BUILD_DIR [STARTS] [PRESSES]      (BUILD_DIR: a release build, e.g. build/release)
+# With SOAK, also that many presses one after the other, with pelarin's memory, open files,
+# threads and unreaped children every hundred presses.
+#   bench/run.sh BUILD_DIR [STARTS] [PRESSES] [SOAK]   (BUILD_DIR: a release build, e.g. build/release)
 set -euo pipefail
 
 [ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [STARTS] [PRESSES]" >&2; exit 2; }
@@ -14,9 +16,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 starts=${2:-15}
 presses=${3:-10}
+soak=${4:-0}
 
 if [ -z "${PELARIN_IN_SESSION_BUS:-}" ] || [ -z "${DISPLAY:-}" ]; then
-    exec "$here/../tests/e2e/desktop-session.sh" "$0" "$build" "$starts" "$presses"
+    exec "$here/../tests/e2e/desktop-session.sh" "$0" "$build" "$starts" "$presses" "$soak"
 fi
 # Start-up as a user without a screen reader sees it: the desktop session turns Qt's
 # accessibility on for the end-to-end tests.
@@ -37,7 +40,7 @@ cat >"$fonts/fonts.conf" <<EOF
 EOF
 export FONTCONFIG_FILE="$fonts/fonts.conf"
 
-/usr/bin/python3 "$here/measure.py" "$build" "$starts" "$presses"
+/usr/bin/python3 "$here/measure.py" "$build" "$starts" "$presses" "$soak"
 
 if [ -x "$build/bin/pelarin_bench_press" ]; then
     echo
