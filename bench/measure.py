@@ -197,10 +197,12 @@ def press(display, origin, stand_in, cold):
     return {key: (value - begin) / 1e6 for key, value in moments.items()}
 
 
-def press_latency(display, program, presses):
+def start_to_press(display, program):
+    """Starts pelarin in a home of its own, kept on top so that the stand-in's window never
+    covers the button, and waits until it is idle; returns (home, process, the origin of its
+    client area)."""
     home, env = private_home()
     os.makedirs(env["XDG_CONFIG_HOME"])
-    # On top, so that the stand-in's window never covers the button.
     with open(os.path.join(env["XDG_CONFIG_HOME"], "pelarin.ini"), "w") as f:
         f.write("[Pelarin]\nOnTop=1\n")
     process = start(program, env)
@@ -208,9 +210,12 @@ def press_latency(display, program, presses):
     if not seen:
         process.kill()
         sys.exit("pelarin: no painted window")
-    window = seen[0]
     settle(process.pid)
-    origin = xwindows.client_origin(display, window)
+    return home, process, xwindows.client_origin(display, seen[0])
+
+
+def press_latency(display, program, presses):
+    home, process, origin = start_to_press(display, program)
     stand_in = StandIn(home)
     if stand_in.running():
         stand_in.stop()
@@ -257,17 +262,7 @@ def soak(display, program, presses, every=100):
     """`presses` presses, one after the other, with the reader running; returns rows of
     (presses so far, resident KiB, open files, threads, zombie children) and the wakeups of
     the idle program afterwards."""
-    home, env = private_home()
-    os.makedirs(env["XDG_CONFIG_HOME"])
-    with open(os.path.join(env["XDG_CONFIG_HOME"], "pelarin.ini"), "w") as f:
-        f.write("[Pelarin]\nOnTop=1\n")
-    process = start(program, env)
-    seen = xwindows.first_frame(display, "Pelarin")
-    if not seen:
-        process.kill()
-        sys.exit("pelarin: no painted window")
-    settle(process.pid)
-    origin = xwindows.client_origin(display, seen[0])
+    home, process, origin = start_to_press(display, program)
     stand_in = StandIn(home)
     if stand_in.running():
         stand_in.stop()

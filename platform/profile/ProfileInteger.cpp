@@ -2,21 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "ProfileInteger.h"
 
+#include "platform/text/Ascii.h"
+
 namespace platform {
-namespace {
-
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 std::optional<std::int32_t> parseProfileInteger(std::string_view text)
 {

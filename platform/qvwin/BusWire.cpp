@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "BusWire.h"
 
+#include "platform/text/Ascii.h"
+
 namespace qvwin::bus {
 namespace {
 
@@ -20,17 +22,6 @@ constexpr std::uint8_t FieldSignature = 8;
 // length of the header field array.
 constexpr std::size_t FixedHeader = 16;
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<std::string> unescape(std::string_view value)
 {
     std::string text;
@@ -41,8 +32,8 @@ std::optional<std::string> unescape(std::string_view value)
         }
         if (i + 2 >= value.size())
             return std::nullopt;
-        const int high = hexDigit(value[i + 1]);
-        const int low = hexDigit(value[i + 2]);
+        const int high = platform::hexDigitValue(value[i + 1]);
+        const int low = platform::hexDigitValue(value[i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         text += static_cast<char>(high * 16 + low);
