@@ -23,7 +23,7 @@ std::optional<QString> installedDefaultBible()
 
 int main(int argc, char *argv[])
 {
-    return bridges::runBridge(argc, argv, "pelarin-bibletime-bridge",
+    return bridges::runBridge(argc, argv, {"pelarin-bibletime-bridge", "BibleTime", PELARIN_FIRST_STAGE},
                               [](QDBusConnection, bridges::Fallback &reader) {
                                   return std::make_unique<bridges::BibleTimeBridge>(
                                       bridges::installedProgram(QStringLiteral("bibletime")),

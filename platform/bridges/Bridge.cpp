@@ -80,7 +80,7 @@ int serve(QCoreApplication &application, BridgeService &service, const char *nam
 {
     platform::DdeServer::startOnceTheLoopRuns([&service] { return service.start(); },
                                               [name](platform::DdeServer::StartResult) {
-        std::fprintf(stderr, "%s: no session bus to serve on; readings cannot be received\n",
+        std::fprintf(stderr, "%s: cannot serve on the session bus; readings cannot be received\n",
                      name);
         QCoreApplication::exit(1);
     });

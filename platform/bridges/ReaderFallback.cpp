@@ -2,6 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "ReaderFallback.h"
 
+#include "platform/qvwin/ShowCommand.h"
+#include "platform/qvwin/SoloStart.h"
+
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace bridges {
@@ -18,6 +23,24 @@ void ReaderFallback::showReading(const QString &reading, const QString &note)
 bool ReaderFallback::isOpen() const
 {
     return m_window && m_window->isVisible();
+}
+
+int showThatNoReadingCanCome(const BridgeNames &names)
+{
+    int lock = -1;
+    if (qvwin::takeLock(qvwin::noBusLockPath(names.firstStage), lock) == qvwin::LockResult::HeldByAnother)
+        return 0;
+    int status = 0;
+    {
+        qvwin::ReaderWindow window;
+        window.showMessage(QStringLiteral("Readings cannot reach %1: there is no session bus.")
+                               .arg(QString::fromUtf8(names.program)));
+        qvwin::showAsAsked(window, qvwin::askedShowCommand());
+        status = QApplication::exec();
+    }
+    if (lock >= 0)
+        ::close(lock);
+    return status;
 }
 
 bool bibleInstalled(const QString &module)

@@ -22,21 +22,37 @@ private:
     std::unique_ptr<qvwin::ReaderWindow> m_window;
 };
 
-// Runs a bridge program called `name`: leaves at once with status 0 when QVWIN is served
-// already (another bridge, or the reader, takes the readings); otherwise serves, handing each
-// reading to the bridge that `makeBridge(bus, reader)` makes (a pointer to an object with
+// What a bridge program is called: `name` on standard error, `program` (the Bible program it
+// hands readings to) in its windows, `firstStage` as the first stage in front of it names its
+// lock without a bus.
+struct BridgeNames {
+    const char *name;
+    const char *program;
+    const char *firstStage;
+};
+
+// Without a session bus no reading can reach a bridge: shows Pelarin's reader with one line
+// that says so, as the show command asks, until it is closed, holding the lock without a bus
+// so that later starts leave. Returns 0 at once when another start holds it.
+int showThatNoReadingCanCome(const BridgeNames &names);
+
+// Runs a bridge program: leaves at once with status 0 when QVWIN is served already (another
+// bridge, or the reader, takes the readings); otherwise serves, handing each reading to the
+// bridge that `makeBridge(bus, reader)` makes (a pointer to an object with
 // open(const Reading &) and isNeeded()), until it and the reader are no longer needed. With no
-// session bus it says so and leaves with status 1, starting none.
+// session bus it shows so (showThatNoReadingCanCome), starting no program. When it cannot
+// serve, it says so and leaves with status 1.
 template <typename MakeBridge>
-int runBridge(int argc, char *argv[], const char *name, MakeBridge makeBridge)
+int runBridge(int argc, char *argv[], const BridgeNames &names, MakeBridge makeBridge)
 {
-    // Without a bus there is nothing to serve on; the bus library must not start one for the
-    // display that would outlive us.
+    // The bus library must not start a bus for the display that would outlive us.
     platform::neverAutoLaunchSessionBus();
     QApplication application(argc, argv);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return showThatNoReadingCanCome(names);
     // The reader's window may close while the program behind the bridge still takes readings.
     QApplication::setQuitOnLastWindowClosed(false);
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (qvwinServed(bus))
         return 0;
 
@@ -45,7 +61,7 @@ int runBridge(int argc, char *argv[], const char *name, MakeBridge makeBridge)
     BridgeService service(
         bus, [&](const Reading &reading) { bridge->open(reading); },
         [&] { return bridge->isNeeded() || reader.isOpen(); }, IdleTime);
-    return serve(application, service, name);
+    return serve(application, service, names.name);
 }
 
 // Whether an installed Bible module is named `module`, as the reader finds the modules.

@@ -10,7 +10,7 @@
 
 int main(int argc, char *argv[])
 {
-    return bridges::runBridge(argc, argv, "pelarin-xiphos-bridge",
+    return bridges::runBridge(argc, argv, {"pelarin-xiphos-bridge", "Xiphos", PELARIN_FIRST_STAGE},
                               [](QDBusConnection bus, bridges::Fallback &reader) {
                                   return std::make_unique<bridges::XiphosBridge>(
                                       bus, bridges::installedProgram(QStringLiteral("xiphos")),

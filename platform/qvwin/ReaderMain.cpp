@@ -8,7 +8,6 @@
 #include "platform/dde/DdeNames.h"
 #include "platform/dde/DdeServer.h"
 #include "platform/dde/GoToMacro.h"
-#include "platform/exec/ProgramLauncher.h"
 #include "platform/exec/SystemLauncher.h"
 #include "platform/qvwin/ReaderWindow.h"
 #include "platform/qvwin/ShowCommand.h"
@@ -42,8 +41,6 @@ int main(int argc, char *argv[])
     platform::neverAutoLaunchSessionBus();
 
     QApplication application(argc, argv);
-    bool given = false;
-    const int showCommand = qEnvironmentVariableIntValue(platform::ShowCommandVariable, &given);
     const bool records = qvwin::recordsWanted();
 
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -69,7 +66,7 @@ int main(int argc, char *argv[])
         return reading.has_value();
     });
 
-    qvwin::showAsAsked(window, given ? showCommand : platform::SW_SHOWNORMAL);
+    qvwin::showAsAsked(window, qvwin::askedShowCommand());
     platform::DdeServer::startOnceTheLoopRuns([&server] { return server.start(); },
                                               [&window](platform::DdeServer::StartResult result) {
         if (result == platform::DdeServer::StartResult::NoBus) {

@@ -2,7 +2,16 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "ShowCommand.h"
 
+#include "platform/exec/ProgramLauncher.h"
+
 namespace qvwin {
+
+int askedShowCommand()
+{
+    bool given = false;
+    const int showCommand = qEnvironmentVariableIntValue(platform::ShowCommandVariable, &given);
+    return given ? showCommand : platform::SW_SHOWNORMAL;
+}
 
 void showAsAsked(QWidget &window, int showCommand)
 {

@@ -11,4 +11,8 @@ namespace qvwin {
 // normal.
 void showAsAsked(QWidget &window, int showCommand);
 
+// The show command that the program was started with (PELARIN_SHOW_COMMAND); 1, normal, when
+// none or no number is given.
+int askedShowCommand();
+
 } // namespace qvwin

@@ -199,23 +199,6 @@ class BiblePrograms(ProgramTestCase):
         self.assertEqual(programs_on_this_desktop("xiphos"), [])
         self.finish(process, window)
 
-    def test_a_bridge_without_a_session_bus_leaves_and_starts_no_bus(self):
-        env = {k: v for k, v in self.env.items() if k != "DBUS_SESSION_BUS_ADDRESS"}
-        # A bus daemon started for the display would inherit the environment, this home too.
-        home = f"HOME={self.home.name}".encode()
-        for folder in ("xiphos", "bibletime"):
-            with self.subTest(folder):
-                program = os.path.join(os.environ["PELARIN_DRIVES"], "c", folder, "qvwin")
-                bridge = subprocess.Popen([program], env=env, stderr=subprocess.PIPE, text=True)
-                self.processes.append(bridge)
-                _, errors = bridge.communicate(timeout=10)
-                self.assertEqual(bridge.returncode, 1)
-                self.assertIn("no session bus to serve on", errors)
-                left = processes_with({"dbus-daemon", "dbus-launch"}, home)
-                for pid in left:
-                    os.kill(pid, signal.SIGTERM)
-                self.assertEqual(left, [])
-
     @unittest.skipUnless(BIBLETIME, "bibletime is not installed")
     def test_bibletime_not_running_is_started_with_the_reading(self):
         # The user has chosen a default Bible, as BibleTime's settings dialog writes it.

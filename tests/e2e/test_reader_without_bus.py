@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # SPDX-FileCopyrightText: 2026 The Pelarin developers
-"""The Bible reader started with no session bus: one window, and nothing left behind."""
+"""The Bible reader, and the bridges to Xiphos and BibleTime, started with no session bus: one
+window that says so, and nothing left behind."""
 
 import os
 import signal
@@ -14,19 +15,19 @@ class ReaderWithoutBus(ProgramTestCase):
 
     def setUp(self):
         super().setUp()
-        self.reader = os.path.join(os.environ["PELARIN_DRIVES"], "c", "qvwin", "qvwin")
         runtime = os.path.join(self.home.name, "runtime")
         os.makedirs(runtime, mode=0o700)
         self.env["XDG_RUNTIME_DIR"] = runtime
 
-    def start_reader(self, address):
+    def start_reader(self, folder, address):
         env = dict(self.env)
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         if address is not None:
             env["DBUS_SESSION_BUS_ADDRESS"] = address
         log = open(os.path.join(self.home.name, "reader.log"), "a")
         self.addCleanup(log.close)
-        process = subprocess.Popen([self.reader], env=env, stdout=log, stderr=subprocess.STDOUT)
+        program = os.path.join(os.environ["PELARIN_DRIVES"], "c", folder, "qvwin")
+        process = subprocess.Popen([program], env=env, stdout=log, stderr=subprocess.STDOUT)
         self.processes.append(process)
         return process
 
@@ -54,22 +55,28 @@ class ReaderWithoutBus(ProgramTestCase):
 
     def test_a_later_start_finds_the_one_window_and_leaves(self):
         cases = {"unset": None, "pointing nowhere": f"unix:path={self.home.name}/no-bus"}
-        for case, address in cases.items():
-            with self.subTest(case):
-                first = self.start_reader(address)
-                wait_for("the reader's window", lambda: reader_window("Normal"))
-                for _ in range(3):
-                    self.assertEqual(self.start_reader(address).wait(timeout=10), 0)
-                self.assertEqual(len(self.windows()), 1)
-                self.assertIsNone(first.poll())
-                self.screenshot(f"reader-without-bus-{case.replace(' ', '-')}")
-                self.close_window(int(self.windows()[0]))
-                self.assertEqual(first.wait(timeout=10), 0)
-                wait_for("the window gone", lambda: not self.windows())
-                left = self.bus_daemons_of_ours()
-                for pid, _ in left:
-                    os.kill(int(pid), signal.SIGTERM)
-                self.assertEqual(left, [])
+        # The bridges show the same reader, which says what the readings cannot reach (no
+        # screen reader can tell without a bus; the screenshots show it).
+        for folder in ("qvwin", "xiphos", "bibletime"):
+            for case, address in cases.items():
+                with self.subTest(folder=folder, address=case):
+                    self.one_window_for_every_start(folder, case, address)
+
+    def one_window_for_every_start(self, folder, case, address):
+        first = self.start_reader(folder, address)
+        wait_for("the reader's window", lambda: reader_window("Normal"))
+        for _ in range(3):
+            self.assertEqual(self.start_reader(folder, address).wait(timeout=10), 0)
+        self.assertEqual(len(self.windows()), 1)
+        self.assertIsNone(first.poll())
+        self.screenshot(f"{folder}-without-bus-{case.replace(' ', '-')}")
+        self.close_window(int(self.windows()[0]))
+        self.assertEqual(first.wait(timeout=10), 0)
+        wait_for("the window gone", lambda: not self.windows())
+        left = self.bus_daemons_of_ours()
+        for pid, _ in left:
+            os.kill(int(pid), signal.SIGTERM)
+        self.assertEqual(left, [])
 
 
 if __name__ == "__main__":
