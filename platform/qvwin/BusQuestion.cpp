@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <poll.h>
@@ -58,13 +59,10 @@ public:
         if (m_fd < 0)
             return false;
         // A daemon whose queue of new connections is full keeps connect waiting; not for ever.
-        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(m_deadline - Clock::now());
-        timeval bound{static_cast<time_t>(left.count() / 1000000),
-                      static_cast<suseconds_t>(left.count() % 1000000)};
-        ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
         int result;
         do
-            result = ::connect(m_fd, reinterpret_cast<const sockaddr *>(&socketAddress), length);
+            result = boundSends() ? ::connect(m_fd, reinterpret_cast<const sockaddr *>(&socketAddress), length)
+                                  : -1;
         while (result < 0 && errno == EINTR);
         return result == 0;
     }
@@ -72,6 +70,8 @@ public:
     bool send(std::string_view bytes)
     {
         while (!bytes.empty()) {
+            if (!boundSends())
+                return false;
             const ssize_t sent = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
             if (sent < 0 && errno == EINTR)
                 continue;
@@ -107,6 +107,20 @@ public:
     }
 
 private:
+    // Lets a connect or send on the socket wait only for the time left; false when none is
+    // left or the bound cannot be set (a zero bound would mean none at all).
+    bool boundSends()
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(m_deadline - Clock::now());
+        if (left.count() <= 0) {
+            errno = ETIMEDOUT;
+            return false;
+        }
+        const timeval bound{static_cast<time_t>(left.count() / 1000000),
+                            static_cast<suseconds_t>(left.count() % 1000000)};
+        return ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound) == 0;
+    }
+
     Clock::time_point m_deadline;
     int m_fd = -1;
 };
@@ -127,22 +141,29 @@ std::string hex(std::string_view text)
 Owner nameHasOwner(std::string_view addresses, std::string_view name,
                    std::chrono::milliseconds timeout)
 {
-    const std::optional<SocketAddress> address = unixSocketAddress(addresses);
-    if (!address)
-        return Owner::Unreachable;
-    Connection bus(Clock::now() + timeout);
-    bool unreachable = false;
-    if (!bus.open(*address, unreachable))
-        return unreachable ? Owner::Unreachable : Owner::NoAnswer;
+    const Clock::time_point deadline = Clock::now() + timeout;
+    // Each address in turn, as a D-Bus library tries them, until one connects.
+    std::optional<Connection> bus;
+    bool anyReachable = false;
+    for (const SocketAddress &address : unixSocketAddresses(addresses)) {
+        bool unreachable = false;
+        bus.emplace(deadline);
+        if (bus->open(address, unreachable))
+            break;
+        anyReachable = anyReachable || !unreachable;
+        bus.reset();
+    }
+    if (!bus)
+        return anyReachable ? Owner::NoAnswer : Owner::Unreachable;
 
     // The daemon knows who we are from the socket; EXTERNAL names the same user.
     using namespace std::string_literals;
-    if (!bus.send("\0AUTH EXTERNAL "s + hex(std::to_string(::geteuid())) + "\r\n"))
+    if (!bus->send("\0AUTH EXTERNAL "s + hex(std::to_string(::geteuid())) + "\r\n"))
         return Owner::NoAnswer;
     std::string received;
     std::size_t lineEnd;
     while ((lineEnd = received.find("\r\n")) == std::string::npos) {
-        if (received.size() > MaxAuthLine || !bus.receive(received))
+        if (received.size() > MaxAuthLine || !bus->receive(received))
             return Owner::NoAnswer;
     }
     if (!received.starts_with("OK "))
@@ -150,7 +171,7 @@ Owner nameHasOwner(std::string_view addresses, std::string_view name,
     received.erase(0, lineEnd + 2);
 
     // The daemon takes messages in order, so the question may follow Hello unanswered.
-    if (!bus.send("BEGIN\r\n" + busDaemonCall(HelloSerial, "Hello")
+    if (!bus->send("BEGIN\r\n" + busDaemonCall(HelloSerial, "Hello")
                   + busDaemonCall(QuestionSerial, "NameHasOwner", name)))
         return Owner::NoAnswer;
     for (;;) {
@@ -160,7 +181,7 @@ Owner nameHasOwner(std::string_view addresses, std::string_view name,
         case ReadResult::Bad:
             return Owner::NoAnswer;
         case ReadResult::NeedMore:
-            if (!bus.receive(received))
+            if (!bus->receive(received))
                 return Owner::NoAnswer;
             continue;
         case ReadResult::Complete:

@@ -60,7 +60,9 @@ std::optional<SocketAddress> unixEntry(std::string_view entry)
         if (key != "path" && key != "abstract")
             continue;
         const std::optional<std::string> value = unescape(pair.substr(equals + 1));
-        if (found || !value || value->empty())
+        // A file name ends at a NUL; a name in the abstract namespace may hold one.
+        if (found || !value || value->empty()
+            || (key == "path" && value->find('\0') != std::string::npos))
             return std::nullopt;
         found = SocketAddress{*value, key == "abstract"};
     }
@@ -174,17 +176,18 @@ private:
 
 } // namespace
 
-std::optional<SocketAddress> unixSocketAddress(std::string_view addresses)
+std::vector<SocketAddress> unixSocketAddresses(std::string_view addresses)
 {
+    std::vector<SocketAddress> found;
     while (!addresses.empty()) {
         const std::size_t semicolon = addresses.find(';');
         const std::string_view entry = addresses.substr(0, semicolon);
         addresses = semicolon == std::string_view::npos ? std::string_view()
                                                         : addresses.substr(semicolon + 1);
         if (std::optional<SocketAddress> address = unixEntry(entry))
-            return address;
+            found.push_back(std::move(*address));
     }
-    return std::nullopt;
+    return found;
 }
 
 std::string busDaemonCall(std::uint32_t serial, std::string_view member,
@@ -256,6 +259,9 @@ ReadResult readMessage(std::string_view bytes, Message &message, std::size_t &le
             if (code == FieldSignature)
                 read.signature = signature;
         } else {
+            // The daemon sends no field of another type. One that cannot be skipped without
+            // reading its type makes the stream unreadable: the question then has no answer,
+            // and the real program asks with a library of its own.
             return ReadResult::Bad;
         }
     }

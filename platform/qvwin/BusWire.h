@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Just enough of the D-Bus wire format for a first stage to ask the bus daemon one question
 // without a D-Bus library: every library costs a start that leaves at once more than the
@@ -23,12 +24,13 @@ struct SocketAddress {
     bool operator==(const SocketAddress &) const = default;
 };
 
-// The first address of a D-Bus address list (as DBUS_SESSION_BUS_ADDRESS holds it, entries
-// separated by ';') that is a Unix socket a client can connect to: "unix:path=..." or
-// "unix:abstract=...", the value unescaped from %XX. Nothing when no entry is, or when such an
-// entry is malformed (a bad escape, both keys, an empty value, no '='); entries of other
-// transports (tcp, launchd, autolaunch, listen-only ones such as unix:tmpdir) are passed over.
-std::optional<SocketAddress> unixSocketAddress(std::string_view addresses);
+// The entries of a D-Bus address list (as DBUS_SESSION_BUS_ADDRESS holds it, entries
+// separated by ';') that are Unix sockets a client can connect to, in their order:
+// "unix:path=..." or "unix:abstract=...", the value unescaped from %XX. An entry that is
+// malformed (a bad escape, both keys, an empty value, a NUL in a path, no '=') is passed over,
+// as are entries of other transports (tcp, launchd, autolaunch, listen-only ones such as
+// unix:tmpdir).
+std::vector<SocketAddress> unixSocketAddresses(std::string_view addresses);
 
 // The bytes of a method call to the bus daemon (org.freedesktop.DBus at /org/freedesktop/DBus),
 // little-endian, with serial `serial` and either no argument or one string argument.

@@ -5,6 +5,7 @@
 // answer as a daemon does.
 
 #include "platform/qvwin/BusQuestion.h"
+#include "tests/support/DaemonReplies.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -63,7 +65,7 @@ TEST(BusQuestion, AnAddressOnlyALibraryReachesIsLeftToTheProgram)
 // A listening socket in a folder of its own that does what `serve` does with each connection.
 class FakeDaemon {
 public:
-    explicit FakeDaemon(std::function<void(int)> serve)
+    explicit FakeDaemon(std::function<void(int)> serve, int backlog = 4)
     {
         m_path = m_folder.filePath(QStringLiteral("bus")).toStdString();
         m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -72,7 +74,7 @@ public:
         std::strncpy(address.sun_path, m_path.c_str(), sizeof address.sun_path - 1);
         m_listening = m_fd >= 0
             && ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
-            && ::listen(m_fd, 4) == 0;
+            && ::listen(m_fd, backlog) == 0;
         if (m_listening && serve)
             m_server = std::thread([this, serve] {
                 const int peer = ::accept(m_fd, nullptr, nullptr);
@@ -90,15 +92,29 @@ public:
         }
         if (m_fd >= 0)
             ::close(m_fd);
+        if (m_queued >= 0)
+            ::close(m_queued);
     }
 
     bool listening() const { return m_listening; }
     std::string address() const { return "unix:path=" + m_path; }
 
+    // Connects without waiting and keeps the connection, so that a queue of length 0 is full.
+    bool fillQueue()
+    {
+        m_queued = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, m_path.c_str(), sizeof address.sun_path - 1);
+        return m_queued >= 0
+            && ::connect(m_queued, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    }
+
 private:
     QTemporaryDir m_folder;
     std::string m_path;
     int m_fd = -1;
+    int m_queued = -1;
     bool m_listening = false;
     std::thread m_server;
 };
@@ -116,42 +132,84 @@ std::string readSome(int fd)
     return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
 }
 
-TEST(BusQuestion, ASocketThatIsNotADaemonGivesNoAnswer)
+TEST(BusQuestion, AMissingSocketGivesNoAnswer)
 {
     const QTemporaryDir empty;
-    EXPECT_EQ(qvwin::bus::nameHasOwner("unix:path=" + empty.filePath(QStringLiteral("none")).toStdString(),
-                                       "org.pelarin.Test", 5s),
-              Owner::NoAnswer);
-
-    FakeDaemon refusing([](int peer) {
-        readSome(peer);
-        say(peer, "REJECTED EXTERNAL\r\n");
-        readSome(peer);
-    });
-    ASSERT_TRUE(refusing.listening());
-    EXPECT_EQ(qvwin::bus::nameHasOwner(refusing.address(), "org.pelarin.Test", 5s), Owner::NoAnswer);
-
-    FakeDaemon garbling([](int peer) {
-        readSome(peer);
-        say(peer, "OK 0123\r\n");
-        readSome(peer);
-        say(peer, "HTTP/1.1 400 Bad Request\r\n\r\n");
-        readSome(peer);
-    });
-    ASSERT_TRUE(garbling.listening());
-    EXPECT_EQ(qvwin::bus::nameHasOwner(garbling.address(), "org.pelarin.Test", 5s), Owner::NoAnswer);
+    const std::string missing = "unix:path=" + empty.filePath(QStringLiteral("none")).toStdString();
+    EXPECT_EQ(qvwin::bus::nameHasOwner(missing, "org.pelarin.Test", 5s), Owner::NoAnswer);
+    // The next socket of the list is tried, as a library tries it.
+    EXPECT_EQ(qvwin::bus::nameHasOwner(missing + ";" + sessionBus(),
+                                       QDBusConnection::sessionBus().baseService().toStdString(), 5s),
+              Owner::Owned);
 }
+
+std::string answerWith(std::size_t at, std::string_view bytes)
+{
+    using namespace tests::daemon;
+    std::string answer(DaemonReplies.substr(0, HelloReplySize + SignalSize + AnswerSize));
+    answer.replace(HelloReplySize + SignalSize + at, bytes.size(), bytes);
+    return answer;
+}
+
+struct ScriptCase {
+    const char *name;
+    std::string authReply;  // the daemon's answer to AUTH
+    std::string replies;    // then, after the client's messages, sent a byte at a time
+    Owner expected;
+};
+
+class ScriptedDaemon : public testing::TestWithParam<ScriptCase> {};
+
+// Only a true answer to the question itself, as the daemon sends it, is Owned.
+TEST_P(ScriptedDaemon, IsAnsweredAsItsRepliesSay)
+{
+    const ScriptCase &script = GetParam();
+    FakeDaemon daemon([&script](int peer) {
+        readSome(peer);
+        say(peer, script.authReply);
+        if (!script.authReply.starts_with("OK "))
+            return;
+        readSome(peer);
+        for (const char byte : script.replies)
+            say(peer, std::string_view(&byte, 1));
+        readSome(peer);
+    });
+    ASSERT_TRUE(daemon.listening());
+    EXPECT_EQ(qvwin::bus::nameHasOwner(daemon.address(), "org.pelarin.Test", 5s), script.expected);
+}
+
+// Offsets into the answer: its type at 1, the signature of its body at 45.
+INSTANTIATE_TEST_SUITE_P(
+    BusQuestion, ScriptedDaemon,
+    testing::Values(
+        ScriptCase{"RepliesInPieces", "OK 0123\r\n", std::string(tests::daemon::DaemonReplies), Owner::Owned},
+        ScriptCase{"Rejected", "REJECTED EXTERNAL\r\n", "", Owner::NoAnswer},
+        ScriptCase{"DataInsteadOfOk", "DATA\r\n", "", Owner::NoAnswer},
+        ScriptCase{"ClosedAfterOk", "OK 0123\r\n", "", Owner::NoAnswer},
+        ScriptCase{"NotTheWireFormat", "OK 0123\r\n", "HTTP/1.1 400 Bad Request\r\n\r\n", Owner::NoAnswer},
+        ScriptCase{"AnErrorToTheQuestion", "OK 0123\r\n", answerWith(1, "\x03"), Owner::NoAnswer},
+        ScriptCase{"ASignalThatCarriesItsSerial", "OK 0123\r\n", answerWith(1, "\x04"), Owner::NoAnswer},
+        ScriptCase{"AnotherSignature", "OK 0123\r\n", answerWith(45, "u"), Owner::NoAnswer}),
+    [](const testing::TestParamInfo<ScriptCase> &row) { return std::string(row.param.name); });
 
 TEST(BusQuestion, ADaemonThatSaysNothingIsGivenUpInTime)
 {
     // Never accepted: the connect goes into the queue, and the question waits for an answer.
     FakeDaemon silent(nullptr);
     ASSERT_TRUE(silent.listening());
-    const auto begin = Clock::now();
-    EXPECT_EQ(qvwin::bus::nameHasOwner(silent.address(), "org.pelarin.Test", 300ms), Owner::NoAnswer);
-    const auto took = Clock::now() - begin;
-    EXPECT_GE(took, 300ms);
-    EXPECT_LT(took, 3s);
+    // A queue that is full keeps the connect itself waiting.
+    FakeDaemon full(nullptr, 0);
+    ASSERT_TRUE(full.listening());
+    ASSERT_TRUE(full.fillQueue());
+    for (const FakeDaemon *daemon : {&silent, &full}) {
+        const auto begin = Clock::now();
+        EXPECT_EQ(qvwin::bus::nameHasOwner(daemon->address(), "org.pelarin.Test", 300ms), Owner::NoAnswer);
+        const auto took = Clock::now() - begin;
+        EXPECT_GE(took, 300ms);
+        EXPECT_LT(took, 3s);
+        // No time at all is no wait at all, not a wait without end.
+        EXPECT_EQ(qvwin::bus::nameHasOwner(daemon->address(), "org.pelarin.Test", 0ms), Owner::NoAnswer);
+    }
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 
 // Arbitrary bytes as what a bus daemon sends a first stage: a message is read only within the
 // bytes given and within the size limit, reads the same with more bytes after it, and a
-// shorter piece of it is never taken for a whole one. The same bytes as a bus address never
-// give an empty socket name.
+// shorter piece of it is never taken for a whole one. The same bytes as a bus address give
+// socket names that are not empty, and file names without a NUL.
 
 #include "platform/qvwin/BusWire.h"
 
@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         booleanReply(message);
     }
 
-    if (const std::optional<SocketAddress> address = unixSocketAddress(bytes))
-        check(!address->name.empty(), "a socket has a name");
+    for (const SocketAddress &address : unixSocketAddresses(bytes))
+        check(!address.name.empty() && (address.abstract || address.name.find('\0') == std::string::npos),
+              "a socket has a name, and a file name holds no NUL");
     return 0;
 }

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "platform/qvwin/BusWire.h"
+#include "tests/support/DaemonReplies.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 using namespace std::string_view_literals;
+using namespace tests::daemon;
 using qvwin::bus::Message;
 using qvwin::bus::MessageType;
 using qvwin::bus::ReadResult;
@@ -19,61 +22,39 @@ using qvwin::bus::SocketAddress;
 struct AddressCase {
     const char *name;
     std::string_view addresses;
-    std::optional<SocketAddress> expected;
+    std::vector<SocketAddress> expected;
 };
 
-class UnixSocketAddress : public testing::TestWithParam<AddressCase> {};
+class UnixSocketAddresses : public testing::TestWithParam<AddressCase> {};
 
-TEST_P(UnixSocketAddress, IsTheFirstEntryThatAUnixSocketReaches)
+TEST_P(UnixSocketAddresses, AreTheEntriesThatAUnixSocketReaches)
 {
-    EXPECT_EQ(qvwin::bus::unixSocketAddress(GetParam().addresses), GetParam().expected);
+    EXPECT_EQ(qvwin::bus::unixSocketAddresses(GetParam().addresses), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BusWire, UnixSocketAddress,
+    BusWire, UnixSocketAddresses,
     testing::Values(
-        AddressCase{"UserBus", "unix:path=/run/user/1000/bus", SocketAddress{"/run/user/1000/bus"}},
-        AddressCase{"PrivateBusWithGuid", "unix:path=/tmp/dbus-2yTT,guid=4428001d",
-                    SocketAddress{"/tmp/dbus-2yTT"}},
-        AddressCase{"Abstract", "unix:guid=1,abstract=/tmp/dbus-Ab", SocketAddress{"/tmp/dbus-Ab", true}},
-        AddressCase{"Escaped", "unix:path=/tmp/a%20b%2cc%3B", SocketAddress{"/tmp/a b,c;"}},
-        AddressCase{"AfterAnotherTransport", "tcp:host=localhost,port=4;unix:path=/b",
-                    SocketAddress{"/b"}},
-        AddressCase{"AfterAListenOnlyEntry", "unix:tmpdir=/tmp;unix:path=/c", SocketAddress{"/c"}},
-        AddressCase{"AfterAMalformedEntry", "unix:path=/a%zz;unix:path=/d", SocketAddress{"/d"}},
-        AddressCase{"Empty", "", std::nullopt},
-        AddressCase{"OnlyOtherTransports", "tcp:host=h,port=1;autolaunch:", std::nullopt},
-        AddressCase{"ListenOnly", "unix:tmpdir=/tmp", std::nullopt},
-        AddressCase{"EmptyPath", "unix:path=", std::nullopt},
-        AddressCase{"PathAndAbstract", "unix:path=/a,abstract=b", std::nullopt},
-        AddressCase{"EscapeCutShort", "unix:path=/a%2", std::nullopt},
-        AddressCase{"KeyWithoutValue", "unix:path=/a,guid", std::nullopt},
-        AddressCase{"NoTransport", "path=/a", std::nullopt}),
+        AddressCase{"UserBus", "unix:path=/run/user/1000/bus", {{"/run/user/1000/bus"}}},
+        AddressCase{"PrivateBusWithGuid", "unix:path=/tmp/dbus-2yTT,guid=4428001d", {{"/tmp/dbus-2yTT"}}},
+        AddressCase{"Abstract", "unix:guid=1,abstract=/tmp/dbus-Ab", {{"/tmp/dbus-Ab", true}}},
+        AddressCase{"Escaped", "unix:path=/tmp/a%20b%2cc%3B", {{"/tmp/a b,c;"}}},
+        AddressCase{"AbstractWithNul", "unix:abstract=a%00b", {{std::string("a\0b", 3), true}}},
+        AddressCase{"InOrder", "unix:path=/gone;unix:abstract=/live", {{"/gone"}, {"/live", true}}},
+        AddressCase{"AfterAnotherTransport", "tcp:host=localhost,port=4;unix:path=/b", {{"/b"}}},
+        AddressCase{"AfterAListenOnlyEntry", "unix:tmpdir=/tmp;unix:path=/c", {{"/c"}}},
+        AddressCase{"AfterAMalformedEntry", "unix:path=/a%zz;unix:path=/d", {{"/d"}}},
+        AddressCase{"Empty", "", {}},
+        AddressCase{"OnlyOtherTransports", "tcp:host=h,port=1;autolaunch:", {}},
+        AddressCase{"ListenOnly", "unix:tmpdir=/tmp", {}},
+        AddressCase{"EmptyPath", "unix:path=", {}},
+        AddressCase{"PathAndAbstract", "unix:path=/a,abstract=b", {}},
+        AddressCase{"EscapeCutShort", "unix:path=/a%2", {}},
+        // A file name would end at the NUL, and another socket would be reached.
+        AddressCase{"PathWithNul", "unix:path=/tmp/x%00y", {}},
+        AddressCase{"KeyWithoutValue", "unix:path=/a,guid", {}},
+        AddressCase{"NoTransport", "path=/a", {}}),
     [](const testing::TestParamInfo<AddressCase> &row) { return std::string(row.param.name); });
-
-// What dbus-daemon sent a first stage that said Hello and asked NameHasOwner of a served name:
-// the answer to Hello, the NameAcquired signal, and the answer, true.
-constexpr std::string_view DaemonReplies =
-    "l\x02\x01\x01\x09\x00\x00\x00\x01\x00\x00\x00=\x00\x00\x00\x06\x01s\x00\x04\x00\x00\x00:1."
-    "2\x00\x00\x00\x00\x05\x01u\x00\x01\x00\x00\x00\x08\x01g\x00\x01s\x00\x00\x07\x01s\x00\x14"
-    "\x00\x00\x00org.freedesktop.DBus\x00\x00\x00\x00\x04\x00\x00\x00:1.2\x00l\x04\x01\x01\x09"
-    "\x00\x00\x00\x02\x00\x00\x00\x8d\x00\x00\x00\x01\x01o\x00\x15\x00\x00\x00/org/freedesktop/"
-    "DBus\x00\x00\x00\x02\x01s\x00\x14\x00\x00\x00org.freedesktop.DBus\x00\x00\x00\x00\x03\x01s"
-    "\x00\x0c\x00\x00\x00NameAcquired\x00\x00\x00\x00\x06\x01s\x00\x04\x00\x00\x00:1.2\x00\x00"
-    "\x00\x00\x08\x01g\x00\x01s\x00\x00\x07\x01s\x00\x14\x00\x00\x00org.freedesktop.DBus\x00"
-    "\x00\x00\x00\x04\x00\x00\x00:1.2\x00l\x02\x01\x01\x04\x00\x00\x00\x03\x00\x00\x00=\x00\x00"
-    "\x00\x06\x01s\x00\x04\x00\x00\x00:1.2\x00\x00\x00\x00\x05\x01u\x00\x02\x00\x00\x00\x08\x01"
-    "g\x00\x01\x62\x00\x00\x07\x01s\x00\x14\x00\x00\x00org.freedesktop.DBus\x00\x00\x00\x00\x01"
-    "\x00\x00\x00"sv;
-constexpr std::size_t HelloReplySize = 89;
-constexpr std::size_t SignalSize = 169;
-constexpr std::size_t AnswerSize = 84;
-
-// The same answer in big-endian byte order, with its header fields in another order.
-constexpr std::string_view BigEndianAnswer =
-    "B\x02\x01\x01\x00\x00\x00\x04\x00\x00\x00\x03\x00\x00\x00@\x07\x01s\x00\x00\x00\x00\x14org"
-    ".freedesktop.DBus\x00\x00\x00\x00\x06\x01s\x00\x00\x00\x00\x04:1.2\x00\x00\x00\x00\x08\x01"
-    "g\x00\x01\x62\x00\x00\x05\x01u\x00\x00\x00\x00\x02\x00\x00\x00\x01"sv;
 
 ReadResult read(std::string_view bytes, Message &message, std::size_t &length)
 {
