@@ -121,8 +121,9 @@ private:
 
 void say(int fd, std::string_view text)
 {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    (void)written;  // a peer that has gone is what some of the tests are about
+    // A client that has gone is what some of the tests are about: no SIGPIPE for it.
+    const ssize_t written = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+    (void)written;
 }
 
 std::string readSome(int fd)
