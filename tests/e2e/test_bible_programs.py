@@ -45,7 +45,6 @@ def programs_on_this_desktop(name):
 
 
 def accessible_names(app, role):
-    import pyatspi
     names = []
 
     def walk(node):
@@ -79,7 +78,6 @@ def accessible_app_of(pid, timeout=10.0):
 
 def xiphos_verse_list():
     """The first and the last verse of Xiphos's verse list."""
-    import pyatspi
     pids = programs_on_this_desktop("xiphos")
     if len(pids) != 1:
         return None

@@ -11,7 +11,7 @@ import time
 import unittest
 
 from desktop import (ProgramTestCase, accessible_app, accessible_controls, do_action,
-                     find_window, processes_with, run, wait_for)
+                     find_window, processes_with, wait_for)
 
 # A Bible program that records each start (its show command and its pid) and then stays
 # without ever offering its service.

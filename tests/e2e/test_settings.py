@@ -117,8 +117,7 @@ class Settings(ProgramTestCase):
         wait_for("the error message",
                  lambda: message in [name for _, name in accessible_controls(app)])
         # The closed window may still be managed for a moment: the box is the other one.
-        box = wait_for("the message box",
-                       lambda: [w for w in find_windows("Pelarin") if w != window])
+        wait_for("the message box", lambda: [w for w in find_windows("Pelarin") if w != window])
         self.screenshot("write-error")
         do_action(app, "push button", "OK")
         # One box only: after it, the program ends normally.
