@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 
-// What a flood of connects from one peer costs the stand-in Bible program: starts the stand-in
+// What a flood of connects from one peer costs the Bible reader: starts the reader
 // offscreen on the session bus, sends it `count` Connect calls from one connection, and prints
-// the stand-in's resident memory before and after, with how the calls were answered. Asserts
+// the reader's resident memory before and after, with how the calls were answered. Asserts
 // nothing.
 //
 //   dbus-run-session -- <build>/bin/pelarin_bench_connect_flood [count] [open|cycle|leave]
@@ -33,7 +33,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString StandInName = QStringLiteral("org.pelarin.Dde.QVWIN");
+const QString ReaderName = QStringLiteral("org.pelarin.Dde.QVWIN");
 
 // Resident memory of process `pid` in KiB, from /proc; 0 when it cannot be read.
 double residentKiB(qint64 pid)
@@ -51,7 +51,7 @@ double residentKiB(qint64 pid)
 bool waitForName(QDBusConnection &bus, bool owned)
 {
     const auto end = std::chrono::steady_clock::now() + 10s;
-    while (bus.interface()->isServiceRegistered(StandInName) != owned) {
+    while (bus.interface()->isServiceRegistered(ReaderName) != owned) {
         if (std::chrono::steady_clock::now() > end)
             return false;
         std::this_thread::sleep_for(1ms);
@@ -62,7 +62,7 @@ bool waitForName(QDBusConnection &bus, bool owned)
 QDBusMessage connectCall()
 {
     QDBusMessage call = QDBusMessage::createMethodCall(
-        StandInName, QString::fromLatin1(platform::DdeServerPath),
+        ReaderName, QString::fromLatin1(platform::DdeServerPath),
         QString::fromLatin1(platform::DdeServerInterface), QStringLiteral("Connect"));
     call << QStringLiteral("VERSES");
     return call;
@@ -78,25 +78,25 @@ int main(int argc, char *argv[])
     const QString mode = args.value(2, QStringLiteral("open"));
 
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || bus.interface()->isServiceRegistered(StandInName)) {
-        std::fputs("needs a session bus without a stand-in on it\n", stderr);
+    if (!bus.isConnected() || bus.interface()->isServiceRegistered(ReaderName)) {
+        std::fputs("needs a session bus without a reader on it\n", stderr);
         return 2;
     }
     QTemporaryDir state;
-    QProcess standIn;
+    QProcess readerProcess;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    standIn.setProcessEnvironment(env);
-    standIn.setProcessChannelMode(QProcess::ForwardedChannels);
-    standIn.start(QStringLiteral(PELARIN_STAND_IN), {});
-    if (!standIn.waitForStarted() || !waitForName(bus, true)) {
-        std::fputs("the stand-in did not start serving\n", stderr);
+    readerProcess.setProcessEnvironment(env);
+    readerProcess.setProcessChannelMode(QProcess::ForwardedChannels);
+    readerProcess.start(QStringLiteral(PELARIN_READER), {});
+    if (!readerProcess.waitForStarted() || !waitForName(bus, true)) {
+        std::fputs("the reader did not start serving\n", stderr);
         return 1;
     }
-    // One call answered first, so that the stand-in's own start-up is behind us.
+    // One call answered first, so that the reader's own start-up is behind us.
     bus.call(connectCall());
-    const double before = residentKiB(standIn.processId());
+    const double before = residentKiB(readerProcess.processId());
 
     QMap<QString, int> answers;  // reply or error name -> how many
     const auto tally = [&](const QDBusMessage &reply) {
@@ -112,11 +112,11 @@ int main(int argc, char *argv[])
             peer = QDBusConnection(QString());
             QDBusConnection::disconnectFromBus(name);
         }
-        // The bus tells the stand-in of the peers gone before it passes on this call.
+        // The bus tells the reader of the peers gone before it passes on this call.
         bus.call(connectCall());
     } else {
         // Calls go out in batches, so that the bus never holds more than a batch for the
-        // stand-in; one at a time when each conversation ends before the next connect.
+        // reader; one at a time when each conversation ends before the next connect.
         const bool cycle = mode == QLatin1String("cycle");
         const int batch = cycle ? 1 : 200;
         for (int sent = 0; sent < count;) {
@@ -138,15 +138,15 @@ int main(int argc, char *argv[])
             }
         }
     }
-    const double after = residentKiB(standIn.processId());
+    const double after = residentKiB(readerProcess.processId());
 
     std::printf("connects: %d (%s)\n", count, qPrintable(mode));
     for (auto it = answers.cbegin(); it != answers.cend(); ++it)
         std::printf("  %s: %d\n", qPrintable(it.key()), it.value());
-    std::printf("stand-in resident memory: %.1f MiB before, %.1f MiB after\n", before / 1024.0,
+    std::printf("reader resident memory: %.1f MiB before, %.1f MiB after\n", before / 1024.0,
                 after / 1024.0);
 
-    standIn.terminate();
-    standIn.waitForFinished();
+    readerProcess.terminate();
+    readerProcess.waitForFinished();
     return 0;
 }

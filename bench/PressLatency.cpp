@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 
-// How long a press of the verse button takes to reach the stand-in Bible program: from the
-// start of the press to the moment the stand-in has recorded the reading, once while it runs
+// How long a press of the verse button takes to reach the Bible reader: from the
+// start of the press to the moment the reader has recorded the reading, once while it runs
 // and once when the press has to start it. Prints medians; asserts nothing.
 //
 //   dbus-run-session -- <build>/bin/pelarin_bench_press [presses]
 //
-// Runs the stand-in offscreen and has it record into a temporary folder.
+// Runs the reader offscreen and has it record into a temporary folder.
 
 #include "link/VerseLink.h"
 #include "platform/dde/DBusDdeTransport.h"
@@ -39,7 +39,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Millis = std::chrono::duration<double, std::milli>;
 
-const QString StandInName = QStringLiteral("org.pelarin.Dde.QVWIN");
+const QString ReaderName = QStringLiteral("org.pelarin.Dde.QVWIN");
 
 struct Bench {
     QString log;
@@ -56,7 +56,7 @@ struct Bench {
 
     struct Times {
         double sent = -1;      // the press is over: the macro went to the bus
-        double recorded = -1;  // the stand-in has recorded it
+        double recorded = -1;  // the reader has recorded it
     };
 
     // One press; the times are negative when the press did not end, or the log did not grow,
@@ -87,7 +87,7 @@ struct Bench {
     static bool waitForSecondStarts()
     {
         const QDBusReply<uint> server =
-            QDBusConnection::sessionBus().interface()->servicePid(StandInName);
+            QDBusConnection::sessionBus().interface()->servicePid(ReaderName);
         const auto end = Clock::now() + std::chrono::seconds(10);
         while (runningChildren(server.isValid() ? static_cast<pid_t>(server.value()) : 0) > 0) {
             if (Clock::now() > end)
@@ -128,15 +128,15 @@ struct Bench {
         loop.exec();
     }
 
-    static bool stopStandIn()
+    static bool stopReader()
     {
         QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
-        const QDBusReply<uint> pid = bus->servicePid(StandInName);
+        const QDBusReply<uint> pid = bus->servicePid(ReaderName);
         if (!pid.isValid())
             return true;
         ::kill(static_cast<pid_t>(pid.value()), SIGTERM);
         const auto end = Clock::now() + std::chrono::seconds(5);
-        while (bus->isServiceRegistered(StandInName)) {
+        while (bus->isServiceRegistered(ReaderName)) {
             if (Clock::now() > end)
                 return false;
             std::this_thread::yield();
@@ -172,7 +172,7 @@ int main(int argc, char *argv[])
 
     Bench bench;
     bench.log = state.filePath(QStringLiteral("pelarin/qvwin/executes.log"));
-    if (!Bench::stopStandIn())
+    if (!Bench::stopReader())
         return 1;
 
     std::vector<double> cold;
@@ -180,7 +180,7 @@ int main(int argc, char *argv[])
     std::vector<double> coldSent;
     std::vector<double> warmSent;
     for (int i = 0; i < presses; ++i) {
-        if (!Bench::stopStandIn())
+        if (!Bench::stopReader())
             return 1;
         const Bench::Times started = bench.press(QStringLiteral("Genesis 1-4"));
         // A user presses again when the reader is idle, not while it still shows the reading.
@@ -195,11 +195,11 @@ int main(int argc, char *argv[])
         coldSent.push_back(started.sent);
         warmSent.push_back(running.sent);
     }
-    Bench::stopStandIn();
+    Bench::stopReader();
 
-    report("stand-in running", warm);
+    report("reader running", warm);
     report("  of it, the press itself", warmSent);
-    report("stand-in started by press", cold);
+    report("reader started by press", cold);
     report("  of it, the press itself", coldSent);
     return 0;
 }

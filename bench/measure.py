@@ -8,10 +8,10 @@ memory (VmHWM) once the program has gone idle. Then, once each, the wakeups of a
 over a few seconds (context switches of all its threads).
 
 Press: pelarin is started once with its window kept on top, and its verse button is clicked
-through the X server, with the stand-in Bible program running (warm) and stopped (cold). From
-the click: the stand-in's start recorded (the Bible program started and reached its main), the
-stand-in's service owned on the bus (cold only: the server is ready), and the macro recorded by
-the running stand-in (the press has arrived).
+through the X server, with the Bible reader running (warm) and stopped (cold). From
+the click: the reader's start recorded (the Bible program started and reached its main), the
+reader's service owned on the bus (cold only: the server is ready), and the macro recorded by
+the running reader (the press has arrived).
 
 Soak (when asked for): one pelarin, many presses one after the other with the reader running;
 every hundred presses its resident memory, open files, threads and unreaped children, and its
@@ -31,7 +31,7 @@ from gi.repository import Gio, GLib
 import xwindows
 
 IDLE_SECONDS = 3.0
-STAND_IN_SERVICE = "org.pelarin.Dde.QVWIN"
+READER_SERVICE = "org.pelarin.Dde.QVWIN"
 # The verse button's middle in pelarin's client area, from its stored layout: Panel5 at
 # (45, 27), the button at (1, 1) in it, 152 x 20.
 VERSE_BUTTON = (45 + 1 + 76, 27 + 1 + 10)
@@ -43,7 +43,7 @@ def private_home():
     env = dict(os.environ)
     env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                XDG_STATE_HOME=os.path.join(home, ".local", "state"),
-               # The stand-in keeps its records only when asked to.
+               # The reader keeps its records only when asked to.
                PELARIN_QVWIN_RECORD="1")
     return home, env
 
@@ -125,8 +125,8 @@ def one_start(display, program, title, wakeups=False):
     return (mapped - begin) / 1e6, (painted - begin) / 1e6, rss, rate
 
 
-class StandIn:
-    """The stand-in's records and its service, as the press benchmark watches them."""
+class ReaderRecords:
+    """The reader's records and its service, as the press benchmark watches them."""
 
     def __init__(self, home):
         records = os.path.join(home, ".local", "state", "pelarin", "qvwin")
@@ -137,7 +137,7 @@ class StandIn:
         # keeps the bus free of the polling a question per look would bring.
         self.owned_at = None
         self.bus.signal_subscribe("org.freedesktop.DBus", "org.freedesktop.DBus",
-                                  "NameOwnerChanged", "/org/freedesktop/DBus", STAND_IN_SERVICE,
+                                  "NameOwnerChanged", "/org/freedesktop/DBus", READER_SERVICE,
                                   Gio.DBusSignalFlags.NONE, self.owner_changed)
 
     def owner_changed(self, connection, sender, path, interface, signal_name, parameters):
@@ -160,24 +160,24 @@ class StandIn:
             return None
 
     def running(self):
-        return bool(self.bus_call("NameHasOwner", STAND_IN_SERVICE))
+        return bool(self.bus_call("NameHasOwner", READER_SERVICE))
 
     def stop(self):
-        pid = self.bus_call("GetConnectionUnixProcessID", STAND_IN_SERVICE)
+        pid = self.bus_call("GetConnectionUnixProcessID", READER_SERVICE)
         if pid:
             os.kill(pid, signal.SIGTERM)
         if xwindows.wait_for(lambda: not self.running(), 10) is None:
-            sys.exit("the stand-in did not stop")
+            sys.exit("the reader did not stop")
 
 
-def press(display, origin, stand_in, cold):
+def press(display, origin, reader, cold):
     """One click on the verse button; returns the moments after it in ms, or None: started,
     ready (cold only) and received."""
-    starts, executes = stand_in.size(stand_in.starts), stand_in.size(stand_in.executes)
+    starts, executes = reader.size(reader.starts), reader.size(reader.executes)
     context = GLib.MainContext.default()
     while context.iteration(False):
         pass
-    stand_in.owned_at = None
+    reader.owned_at = None
     xwindows.click(display, origin[0] + VERSE_BUTTON[0], origin[1] + VERSE_BUTTON[1])
     begin = time.monotonic_ns()
     moments = {}
@@ -185,20 +185,20 @@ def press(display, origin, stand_in, cold):
     while "received" not in moments and time.monotonic_ns() < end:
         context.iteration(False)
         now = time.monotonic_ns()
-        if "started" not in moments and stand_in.size(stand_in.starts) > starts:
+        if "started" not in moments and reader.size(reader.starts) > starts:
             moments["started"] = now
-        if stand_in.size(stand_in.executes) > executes:
+        if reader.size(reader.executes) > executes:
             moments["received"] = now
         time.sleep(0.0001)
     if "received" not in moments:
         return None
-    if cold and stand_in.owned_at is not None:
-        moments["ready"] = stand_in.owned_at
+    if cold and reader.owned_at is not None:
+        moments["ready"] = reader.owned_at
     return {key: (value - begin) / 1e6 for key, value in moments.items()}
 
 
 def start_to_press(display, program):
-    """Starts pelarin in a home of its own, kept on top so that the stand-in's window never
+    """Starts pelarin in a home of its own, kept on top so that the reader's window never
     covers the button, and waits until it is idle; returns (home, process, the origin of its
     client area)."""
     home, env = private_home()
@@ -216,23 +216,23 @@ def start_to_press(display, program):
 
 def press_latency(display, program, presses):
     home, process, origin = start_to_press(display, program)
-    stand_in = StandIn(home)
-    if stand_in.running():
-        stand_in.stop()
+    reader = ReaderRecords(home)
+    if reader.running():
+        reader.stop()
     results = {"warm": [], "cold": []}
     rss_before = proc_status(process.pid, "VmRSS")
     for _ in range(presses):
         for kind in ("cold", "warm"):
-            if kind == "cold" and stand_in.running():
-                stand_in.stop()
-            moments = press(display, origin, stand_in, kind == "cold")
+            if kind == "cold" and reader.running():
+                reader.stop()
+            moments = press(display, origin, reader, kind == "cold")
             if moments is None:
                 sys.exit(f"{kind} press: no macro within ten seconds")
             results[kind].append(moments)
             settle(process.pid, quiet=0.1)
     rate = idle_wakeups(process.pid)
     rss_after = proc_status(process.pid, "VmRSS")
-    stand_in.stop()
+    reader.stop()
     close(process, "Pelarin", home)
     return results, rate, rss_after - rss_before
 
@@ -263,11 +263,11 @@ def soak(display, program, presses, every=100):
     (presses so far, resident KiB, open files, threads, zombie children) and the wakeups of
     the idle program afterwards."""
     home, process, origin = start_to_press(display, program)
-    stand_in = StandIn(home)
-    if stand_in.running():
-        stand_in.stop()
+    reader = ReaderRecords(home)
+    if reader.running():
+        reader.stop()
     # The first press starts the reader; the rows count from the one after it.
-    if press(display, origin, stand_in, True) is None:
+    if press(display, origin, reader, True) is None:
         sys.exit("soak: the first press did not arrive")
     settle(process.pid)
 
@@ -277,13 +277,13 @@ def soak(display, program, presses, every=100):
 
     rows = [row(0)]
     for done in range(1, presses + 1):
-        if press(display, origin, stand_in, False) is None:
+        if press(display, origin, reader, False) is None:
             sys.exit(f"soak: press {done} did not arrive")
         if done % every == 0 or done == presses:
             settle(process.pid, quiet=0.1)
             rows.append(row(done))
     rate = idle_wakeups(process.pid)
-    stand_in.stop()
+    reader.stop()
     close(process, "Pelarin", home)
     return rows, rate
 
@@ -335,7 +335,7 @@ def main():
 
     print(f"\npress of the verse button, {presses} each, from the click (ms: median, range)")
     row = "{:<34} {:>22} {:>22}"
-    print(row.format("", "stand-in running", "stand-in stopped"))
+    print(row.format("", "reader running", "reader stopped"))
     for label, key in (("Bible program started", "started"), ("service owned on the bus", "ready"),
                        ("macro received", "received")):
         cells = []

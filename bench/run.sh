@@ -4,7 +4,7 @@
 #
 # All the benchmarks in one run, on a desktop of its own (Xvfb, openbox, a private session bus):
 # start-up against a bare Qt window (mapped, first drawing, peak memory, idle wakeups) and the
-# press of the verse button with the stand-in Bible program running and stopped, then the
+# press of the verse button with the Bible reader running and stopped, then the
 # in-process press benchmark. Figures only; nothing is asserted.
 # With SOAK, also that many presses one after the other, with pelarin's memory, open files,
 # threads and unreaped children every hundred presses.
@@ -45,7 +45,7 @@ export FONTCONFIG_FILE="$fonts/fonts.conf"
 if [ -x "$build/bin/pelarin_bench_press" ]; then
     echo
     echo "in-process press (launcher and conversation called directly):"
-    # The stand-in runs there on the offscreen platform, which tells of each window call it
+    # The reader runs there on the offscreen platform, which tells of each window call it
     # cannot honour.
     timeout 300 "$build/bin/pelarin_bench_press" "$presses" \
         2> >(grep -v '^This plugin does not support' >&2) \
