@@ -35,21 +35,29 @@ def wait_for(what, condition, timeout=10.0, interval=0.05):
         time.sleep(interval)
 
 
-def processes_with(names, entry):
-    """The pids of the processes called one of `names` whose environment holds `entry`
-    (b"NAME=value"): the programs that a test's own programs started, or those on its display."""
+def processes_where(matches, entry):
+    """The pids of the processes for which `matches(pid)` holds and whose environment holds
+    `entry` (b"NAME=value"); `matches` may raise OSError for a process that has gone."""
     found = []
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
-            with open(f"/proc/{pid}/comm") as f:
-                if f.read().strip() not in names:
-                    continue
+            if not matches(pid):
+                continue
             with open(f"/proc/{pid}/environ", "rb") as f:
                 if entry in f.read().split(b"\0"):
                     found.append(int(pid))
         except OSError:
             continue
     return found
+
+
+def processes_with(names, entry):
+    """The pids of the processes called one of `names` whose environment holds `entry`
+    (b"NAME=value"): the programs that a test's own programs started, or those on its display."""
+    def called(pid):
+        with open(f"/proc/{pid}/comm") as f:
+            return f.read().strip() in names
+    return processes_where(called, entry)
 
 
 def bus_owner_pid(name):

@@ -7,7 +7,7 @@ import signal
 import unittest
 
 from desktop import (ProgramTestCase, accessible_app, accessible_controls, do_action,
-                     find_window, passage_text, reader_window, run, wait_for)
+                     find_window, passage_text, processes_where, reader_window, run, wait_for)
 
 GENESIS_1_4 = b'execute format=1 length=22 accepted\n[GoTo("Genesis 1-4")]\x00\n'
 
@@ -147,21 +147,13 @@ class VerseLink(ProgramTestCase):
 
     def stand_ins(self):
         """The readers that this test's programs started (they share its home)."""
-        home = ("HOME=" + self.home.name).encode()
         program = os.path.realpath(self.stand_in).encode()
-        found = []
-        for pid in filter(str.isdigit, os.listdir("/proc")):
-            try:
-                # Named by the path it was started as: it may go on as another program file.
-                with open(f"/proc/{pid}/cmdline", "rb") as f:
-                    if os.path.realpath(f.read().split(b"\0")[0]) != program:
-                        continue
-                with open(f"/proc/{pid}/environ", "rb") as f:
-                    if home in f.read().split(b"\0"):
-                        found.append(int(pid))
-            except OSError:
-                continue
-        return found
+
+        def started_as_it(pid):
+            # Named by the path it was started as: it may go on as another program file.
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                return os.path.realpath(f.read().split(b"\0")[0]) == program
+        return processes_where(started_as_it, ("HOME=" + self.home.name).encode())
 
     def stop_stand_in(self):
         # All of them: a later start still on its way could otherwise take the service over.
