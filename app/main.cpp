@@ -9,6 +9,7 @@
 #include "platform/dates/Clock.h"
 #include "platform/dates/ShortDate.h"
 #include "link/VerseLink.h"
+#include "reading/ServiceNames.h"
 #include "platform/dde/DBusDdeTransport.h"
 #include "platform/dde/DdeNames.h"
 #include "platform/exec/SystemLauncher.h"
@@ -47,7 +48,7 @@ int main(int argc, char *argv[])
     // The locale is in force from here on: the short date format is read once, now.
     const platform::SystemClock clock;
     // A Bible program that serves already needs no waiting for.
-    const QString bibleBusName = platform::ddeBusName(QString::fromLatin1(verselink::BibleService));
+    const QString bibleBusName = platform::ddeBusName(QString::fromLatin1(reading::Service));
     platform::SystemLauncher launcher(platform::installedDriveLayout(), std::chrono::seconds(5),
                                       bibleBusName);
     platform::DBusDdeTransport transport(QDBusConnection::sessionBus());

@@ -7,7 +7,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen <build>/bin/pelarin_bench_bible [runs]
 
-#include "platform/qvwin/BibleLibrary.h"
+#include "bible-programs/reader/BibleLibrary.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -41,10 +41,10 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
-    const auto psalm = *passage::chapterSpans("Psalms 119");
+    const auto psalm = *reading::chapterSpans("Psalms 119");
 
     auto begin = Clock::now();
-    auto first = std::make_unique<qvwin::BibleLibrary>();
+    auto first = std::make_unique<reader::BibleLibrary>();
     const double firstManager = millisSince(begin);
     begin = Clock::now();
     const auto firstText = first->passage(first->choose({})->module, psalm, {});
@@ -54,16 +54,16 @@ int main(int argc, char *argv[])
     std::vector<double> managers, psalms, html, layouts;
     QTextBrowser view;
     view.resize(560, 560);
-    view.document()->setDefaultStyleSheet(qvwin::passageStyleSheet());
+    view.document()->setDefaultStyleSheet(reader::passageStyleSheet());
     for (int run = 0; run < runs; ++run) {
         begin = Clock::now();
-        qvwin::BibleLibrary bible;
+        reader::BibleLibrary bible;
         managers.push_back(millisSince(begin));
         begin = Clock::now();
         const auto verses = bible.passage(bible.choose({})->module, psalm, {});
         psalms.push_back(millisSince(begin));
         begin = Clock::now();
-        const QString text = qvwin::passageHtml(*verses);
+        const QString text = reader::passageHtml(*verses);
         html.push_back(millisSince(begin));
         begin = Clock::now();
         view.setHtml(text);

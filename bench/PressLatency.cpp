@@ -10,6 +10,7 @@
 // Runs the reader offscreen and has it record into a temporary folder.
 
 #include "link/VerseLink.h"
+#include "reading/ServiceNames.h"
 #include "platform/dde/DBusDdeTransport.h"
 #include "platform/dde/DdeNames.h"
 #include "platform/dde/TDdeClientConv.h"
@@ -46,7 +47,7 @@ struct Bench {
     QString reading;
     // As the program sets them up.
     platform::SystemLauncher launcher{platform::installedDriveLayout(), std::chrono::seconds(5),
-                                      platform::ddeBusName(QString::fromLatin1(verselink::BibleService))};
+                                      platform::ddeBusName(QString::fromLatin1(reading::Service))};
     platform::DBusDdeTransport transport{QDBusConnection::sessionBus()};
     platform::TDdeClientConv conversation{transport, launcher};
     verselink::VersePresses presses{

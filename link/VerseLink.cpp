@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "VerseLink.h"
 
+#include "reading/GoToMacro.h"
+#include "reading/ServiceNames.h"
 #include "schedule/Readings.h"
 
 namespace verselink {
@@ -14,11 +16,6 @@ std::string launchCommand(std::string_view qvDir)
 std::string fallbackCommand(std::string_view qvDir)
 {
     return std::string(qvDir) + "\\QVWIN";
-}
-
-QByteArray goToMacro(const QString &caption)
-{
-    return QByteArrayLiteral("[GoTo(\"") + caption.toUtf8() + QByteArrayLiteral("\")]");
 }
 
 VersePresses::VersePresses(platform::TDdeClientConv &conversation,
@@ -66,8 +63,9 @@ void VersePresses::launched()
     m_conversation.setConnectMode(platform::ddeManual);
     m_conversation.closeLink();
     m_conversation.setServiceApplication(fallbackCommand(m_source.qvDir()));
-    m_macro = goToMacro(m_source.caption());
-    m_conversation.setLink(QString::fromLatin1(BibleService), QString::fromLatin1(BibleTopic));
+    m_macro = QByteArray::fromStdString(reading::goToMacro(m_source.caption().toStdString()));
+    m_conversation.setLink(QString::fromLatin1(reading::Service),
+                           QString::fromLatin1(reading::Topic));
     m_conversation.openLink([this](bool opened) {
         if (opened)
             m_conversation.executeMacro(m_macro);

@@ -16,16 +16,10 @@
 // function.)
 namespace verselink {
 
-// The Bible program's service and topic, and the program file in its folder.
-inline constexpr char BibleService[] = "QVWIN";
-inline constexpr char BibleTopic[] = "VERSES";
-
 // The command that starts the Bible program on every press: qvDir + "\qvwin.exe".
 std::string launchCommand(std::string_view qvDir);
 // The command the conversation falls back on when no server answers: qvDir + "\QVWIN".
 std::string fallbackCommand(std::string_view qvDir);
-// The macro that shows a reading: [GoTo("<caption>")].
-QByteArray goToMacro(const QString &caption);
 
 // What a press reads from the window, each at the step that needs it.
 struct PressSource {
@@ -39,8 +33,8 @@ struct PressSource {
 //  2. on the leap-day row ("Leap Year", exactly) stops there;
 //  3. sets the conversation to ddeManual and closes it;
 //  4. sets ServiceApplication to fallbackCommand;
-//  5. builds goToMacro from the caption as it reads now;
-//  6. sets the link to BibleService/BibleTopic, opens the conversation and, if it opened,
+//  5. builds the GoTo macro (reading::goToMacro) from the caption as it reads now;
+//  6. sets the link to the readings' service and topic (reading::Service, reading::Topic), opens the conversation and, if it opened,
 //     sends the macro without waiting;
 //  7. closes the conversation.
 // Both commands are built whole from the folder as it stands. Results are not looked at and

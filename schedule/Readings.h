@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #pragma once
 
-#include "schedule/CountedText.h"
+#include "platform/text/CountedText.h"
 
 #include <array>
 #include <cstddef>
@@ -11,7 +11,7 @@
 namespace schedule {
 
 // One row of the schedule: a counted text of capacity 25.
-using ReadingRow = CountedText<25>;
+using ReadingRow = platform::CountedText<25>;
 
 inline constexpr std::size_t ReadingCount = 366;
 

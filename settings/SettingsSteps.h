@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/profile/TIniFile.h"
-#include "schedule/CountedText.h"
+#include "platform/text/CountedText.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +18,7 @@ inline constexpr const char *Section = "Pelarin";
 inline constexpr const char *FileName = "pelarin.ini";
 
 // The folder of the Bible program: a counted text of capacity 255.
-using FolderText = schedule::CountedText<255>;
+using FolderText = platform::CountedText<255>;
 
 // What the steps read and set on the main window; the window itself in the program.
 class SettingsTarget {

@@ -16,28 +16,7 @@ QString foldDdeName(const QString &name)
 
 QString ddeBusName(const QString &service)
 {
-    constexpr qsizetype MaxBusName = 255;
-    if (service.isEmpty())
-        return {};
-
-    QString name = QString::fromLatin1(DdeBusNamePrefix);
-    const QByteArray bytes = foldDdeName(service).toUtf8();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        const bool letter = c >= 'A' && c <= 'Z';
-        const bool digit = c >= '0' && c <= '9';
-        // A bus name element must not begin with a digit.
-        if (letter || (digit && i > 0)) {
-            name += QLatin1Char(c);
-        } else {
-            name += QLatin1Char('_');
-            const auto byte = static_cast<unsigned char>(c);
-            name += QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-        }
-        if (name.size() > MaxBusName)
-            return {};
-    }
-    return name;
+    return QString::fromStdString(ddeBusName(service.toStdString()));
 }
 
 } // namespace platform

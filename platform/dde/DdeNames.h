@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #pragma once
 
+#include "platform/dde/DdeBusName.h"
+
 #include <QString>
 
 // The names of the DDE-style conversation on the session bus (see docs/dde-over-dbus.md).
@@ -12,7 +14,6 @@ namespace platform {
 // another.
 inline constexpr quint32 CF_TEXT = 1;
 
-inline constexpr char DdeBusNamePrefix[] = "org.pelarin.Dde.";
 inline constexpr char DdeServerPath[] = "/org/pelarin/Dde";
 inline constexpr char DdeServerInterface[] = "org.pelarin.Dde.Server";
 inline constexpr char DdeConversationInterface[] = "org.pelarin.Dde.Conversation";
@@ -27,11 +28,7 @@ inline constexpr char DdeErrorTooManyConversations[] = "org.pelarin.Dde.Error.To
 // DDE names ignore case: ASCII a-z become A-Z, everything else stays as it is.
 QString foldDdeName(const QString &name);
 
-// The bus name that serves `service`: DdeBusNamePrefix, then the folded service in UTF-8 with
-// A-Z kept, 0-9 kept except in first place, and every other byte written as "_" and two
-// upper-case hex digits ("Q V" gives "org.pelarin.Dde.Q_20V", "1A" gives
-// "org.pelarin.Dde._31A"). An empty service, or one whose name would pass the bus's limit of
-// 255 characters, has no bus name: gives "".
+// ddeBusName of the service's UTF-8.
 QString ddeBusName(const QString &service);
 
 } // namespace platform

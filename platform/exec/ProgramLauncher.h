@@ -2,20 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #pragma once
 
+#include "platform/exec/ShowCommand.h"
+
 #include <QObject>
 
 #include <functional>
 #include <string_view>
 
 namespace platform {
-
-// Show commands a started program is asked to honour.
-inline constexpr int SW_SHOWNORMAL = 1;
-inline constexpr int SW_SHOWMINNOACTIVE = 7;
-
-// The environment variable through which a started program learns its show command, as a
-// decimal number. It is set in the started program's environment only.
-inline constexpr char ShowCommandVariable[] = "PELARIN_SHOW_COMMAND";
 
 // What winExec returns when the program could not be started. Any value above 31 means it
 // started; the value carries nothing else.

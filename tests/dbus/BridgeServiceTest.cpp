@@ -3,7 +3,7 @@
 
 // The conversation side of a bridge on a private bus, with a client of its own connection.
 
-#include "platform/bridges/Bridge.h"
+#include "bible-programs/bridges/Bridge.h"
 #include "platform/dde/DdeNames.h"
 
 #include <QCoreApplication>
@@ -79,7 +79,7 @@ TEST_F(BridgeService, TakesAPassageAndHandsItOn)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     ASSERT_TRUE(received);
     EXPECT_EQ(received->text, QStringLiteral("Obadiah, Jonah"));
-    EXPECT_EQ(received->spans, (std::vector<passage::ChapterSpan>{{"Obadiah", "Obad", 1, 1},
+    EXPECT_EQ(received->spans, (std::vector<reading::ChapterSpan>{{"Obadiah", "Obad", 1, 1},
                                                                 {"Jonah", "Jonah", 1, 4}}));
 }
 

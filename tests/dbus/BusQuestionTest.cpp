@@ -4,7 +4,7 @@
 // The first stage's one question, asked of the private bus's daemon and of sockets that do not
 // answer as a daemon does.
 
-#include "platform/qvwin/BusQuestion.h"
+#include "bible-programs/first-stage/BusQuestion.h"
 #include "tests/support/DaemonReplies.h"
 
 #include <QDBusConnection>
@@ -30,7 +30,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using qvwin::bus::Owner;
+using firststage::bus::Owner;
 
 std::string sessionBus()
 {
@@ -43,12 +43,12 @@ TEST(BusQuestion, TheDaemonTellsOwnedFromFree)
     QDBusConnection bus = QDBusConnection::sessionBus();
     ASSERT_TRUE(bus.registerService(QStringLiteral("org.pelarin.Test.Owned")));
 
-    EXPECT_EQ(qvwin::bus::nameHasOwner(sessionBus(), "org.pelarin.Test.Owned", 5s), Owner::Owned);
-    EXPECT_EQ(qvwin::bus::nameHasOwner(sessionBus(), bus.baseService().toStdString(), 5s),
+    EXPECT_EQ(firststage::bus::nameHasOwner(sessionBus(), "org.pelarin.Test.Owned", 5s), Owner::Owned);
+    EXPECT_EQ(firststage::bus::nameHasOwner(sessionBus(), bus.baseService().toStdString(), 5s),
               Owner::Owned);
-    EXPECT_EQ(qvwin::bus::nameHasOwner(sessionBus(), "org.pelarin.Test.Nobody", 5s), Owner::Free);
+    EXPECT_EQ(firststage::bus::nameHasOwner(sessionBus(), "org.pelarin.Test.Nobody", 5s), Owner::Free);
     // Entries before it that a Unix socket cannot reach are passed over.
-    EXPECT_EQ(qvwin::bus::nameHasOwner("tcp:host=127.0.0.1,port=9;" + sessionBus(),
+    EXPECT_EQ(firststage::bus::nameHasOwner("tcp:host=127.0.0.1,port=9;" + sessionBus(),
                                        "org.pelarin.Test.Owned", 5s),
               Owner::Owned);
     bus.unregisterService(QStringLiteral("org.pelarin.Test.Owned"));
@@ -56,9 +56,9 @@ TEST(BusQuestion, TheDaemonTellsOwnedFromFree)
 
 TEST(BusQuestion, AnAddressOnlyALibraryReachesIsLeftToTheProgram)
 {
-    EXPECT_EQ(qvwin::bus::nameHasOwner("tcp:host=127.0.0.1,port=9", "org.pelarin.Test", 5s),
+    EXPECT_EQ(firststage::bus::nameHasOwner("tcp:host=127.0.0.1,port=9", "org.pelarin.Test", 5s),
               Owner::Unreachable);
-    EXPECT_EQ(qvwin::bus::nameHasOwner("unix:path=/" + std::string(200, 'x'), "org.pelarin.Test", 5s),
+    EXPECT_EQ(firststage::bus::nameHasOwner("unix:path=/" + std::string(200, 'x'), "org.pelarin.Test", 5s),
               Owner::Unreachable);
 }
 
@@ -137,9 +137,9 @@ TEST(BusQuestion, AMissingSocketGivesNoAnswer)
 {
     const QTemporaryDir empty;
     const std::string missing = "unix:path=" + empty.filePath(QStringLiteral("none")).toStdString();
-    EXPECT_EQ(qvwin::bus::nameHasOwner(missing, "org.pelarin.Test", 5s), Owner::NoAnswer);
+    EXPECT_EQ(firststage::bus::nameHasOwner(missing, "org.pelarin.Test", 5s), Owner::NoAnswer);
     // The next socket of the list is tried, as a library tries it.
-    EXPECT_EQ(qvwin::bus::nameHasOwner(missing + ";" + sessionBus(),
+    EXPECT_EQ(firststage::bus::nameHasOwner(missing + ";" + sessionBus(),
                                        QDBusConnection::sessionBus().baseService().toStdString(), 5s),
               Owner::Owned);
 }
@@ -176,7 +176,7 @@ TEST_P(ScriptedDaemon, IsAnsweredAsItsRepliesSay)
         readSome(peer);
     });
     ASSERT_TRUE(daemon.listening());
-    EXPECT_EQ(qvwin::bus::nameHasOwner(daemon.address(), "org.pelarin.Test", 5s), script.expected);
+    EXPECT_EQ(firststage::bus::nameHasOwner(daemon.address(), "org.pelarin.Test", 5s), script.expected);
 }
 
 // Offsets into the answer: its type at 1, the signature of its body at 45.
@@ -204,12 +204,12 @@ TEST(BusQuestion, ADaemonThatSaysNothingIsGivenUpInTime)
     ASSERT_TRUE(full.fillQueue());
     for (const FakeDaemon *daemon : {&silent, &full}) {
         const auto begin = Clock::now();
-        EXPECT_EQ(qvwin::bus::nameHasOwner(daemon->address(), "org.pelarin.Test", 300ms), Owner::NoAnswer);
+        EXPECT_EQ(firststage::bus::nameHasOwner(daemon->address(), "org.pelarin.Test", 300ms), Owner::NoAnswer);
         const auto took = Clock::now() - begin;
         EXPECT_GE(took, 300ms);
         EXPECT_LT(took, 3s);
         // No time at all is no wait at all, not a wait without end.
-        EXPECT_EQ(qvwin::bus::nameHasOwner(daemon->address(), "org.pelarin.Test", 0ms), Owner::NoAnswer);
+        EXPECT_EQ(firststage::bus::nameHasOwner(daemon->address(), "org.pelarin.Test", 0ms), Owner::NoAnswer);
     }
 }
 

@@ -4,7 +4,7 @@
 // The Xiphos bridge against a stand-in for Xiphos's remote interface on a private bus: what
 // it sends, when, and how often it starts the program.
 
-#include "platform/bridges/XiphosBridge.h"
+#include "bible-programs/bridges/XiphosBridge.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -71,7 +71,7 @@ bool spinUntil(const std::function<bool()> &condition, std::chrono::milliseconds
 
 bridges::Reading reading(const char *text)
 {
-    return {QString::fromLatin1(text), *passage::chapterSpans(text)};
+    return {QString::fromLatin1(text), *reading::chapterSpans(text)};
 }
 
 class XiphosBridge : public testing::Test {

@@ -6,7 +6,7 @@
 // shorter piece of it is never taken for a whole one. The same bytes as a bus address give
 // socket names that are not empty, and file names without a NUL.
 
-#include "platform/qvwin/BusWire.h"
+#include "bible-programs/first-stage/BusWire.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace qvwin::bus;
+using namespace firststage::bus;
 
 void check(bool ok, const char *what)
 {

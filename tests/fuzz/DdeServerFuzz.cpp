@@ -7,7 +7,7 @@
 
 #include "platform/dde/DdeNames.h"
 #include "platform/dde/DdeServerState.h"
-#include "platform/dde/GoToMacro.h"
+#include "reading/GoToMacro.h"
 
 #include <QDBusObjectPath>
 
@@ -88,6 +88,11 @@ QVariantList argumentsOf(FuzzedDataProvider &in, const QString &signature)
     return arguments;
 }
 
+bool isGoTo(const QByteArray &bytes)
+{
+    return reading::readingFromGoTo(std::string_view(bytes.constData(), bytes.size())).has_value();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -98,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     state.addTopic(QStringLiteral("Verses"), [&](const QByteArray &bytes, quint32 format) {
         ++executes.seen;
         executes.last = bytes;
-        return format == platform::CF_TEXT && platform::readingFromGoTo(bytes).has_value();
+        return format == platform::CF_TEXT && isGoTo(bytes);
     }, platform::CF_TEXT);
     Reference reference;
     std::vector<QString> issued;  // every conversation path the server gave out
@@ -158,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 reachesProgram = bytes.size() <= platform::DdeMaxExecuteSize;
                 const bool processed = reachesProgram
                     && call.arguments.at(1).toUInt() == platform::CF_TEXT
-                    && platform::readingFromGoTo(bytes).has_value();
+                    && isGoTo(bytes);
                 if (processed)
                     kind = Kind::Reply;
                 else

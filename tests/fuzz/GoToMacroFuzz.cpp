@@ -5,12 +5,13 @@
 // [GoTo("<reading>")] and one NUL, with neither a quote nor a NUL in the reading, and it is
 // that reading, as a simple reference finds it.
 
-#include "platform/dde/GoToMacro.h"
+#include "reading/GoToMacro.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -41,13 +42,12 @@ std::optional<std::string_view> referenceReading(std::string_view data)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-    const std::optional<QString> reading =
-        platform::readingFromGoTo(QByteArray(bytes.data(), static_cast<qsizetype>(size)));
+    const std::optional<std::string> reading = reading::readingFromGoTo(bytes);
     const std::optional<std::string_view> expected = referenceReading(bytes);
     check(reading.has_value() == expected.has_value(), "a reading found exactly in a GoTo");
     if (reading) {
-        const QByteArray raw(expected->data(), static_cast<qsizetype>(expected->size()));
-        check(*reading == QString::fromUtf8(raw), "the reading is the text between the quotes");
+        check(*reading == *expected, "the reading is the text between the quotes");
+        check(reading::goToMacro(*reading) + '\0' == bytes, "the macro built from it is the data");
     }
     return 0;
 }

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #pragma once
 
-#include "platform/qvwin/BibleLibrary.h"
+#include "bible-programs/reader/BibleLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +37,7 @@ inline bool makeTinyModule(const QString &home, const QString &name, const QStri
     conf.close();
 
     // Keys are read with the library's English names, as the reader has them.
-    qvwin::useEnglishBookNamesOnly();
+    reader::useEnglishBookNamesOnly();
     const QByteArray path = (sword + QLatin1Char('/') + data).toLocal8Bit();
     if (sword::RawText::createModule(path.constData()) != 0)
         return false;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
-#include "platform/qvwin/ReaderWindow.h"
+#include "bible-programs/reader/ReaderWindow.h"
 
 #include "support/TinyModule.h"
 
@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <memory>
 
-using qvwin::ReaderWindow;
+using reader::ReaderWindow;
 
 class ReaderWindowTest : public QObject {
     Q_OBJECT
@@ -126,7 +126,7 @@ private slots:
         auto window = openReader();
         window->showReading(QStringLiteral("Genesis 1-4"));
         QVERIFY2(plainText(*window).contains(QStringLiteral("sword-text-kjv")), qPrintable(plainText(*window)));
-        QCOMPARE(plainText(*window), qvwin::noModuleText());
+        QCOMPARE(plainText(*window), reader::noModuleText());
         // It keeps serving: a module installed meanwhile is found by the next reading.
         ::unsetenv("SWORD_PATH");
         window->showReading(QStringLiteral("Genesis 1-4"));

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
-#include "platform/bridges/BibleTimeBridge.h"
+#include "bible-programs/bridges/BibleTimeBridge.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,7 +22,7 @@ struct ReaderLog : bridges::Fallback {
 
 bridges::Reading reading(const char *text)
 {
-    return {QString::fromLatin1(text), *passage::chapterSpans(text)};
+    return {QString::fromLatin1(text), *reading::chapterSpans(text)};
 }
 
 class BibleTimeBridge : public testing::Test {

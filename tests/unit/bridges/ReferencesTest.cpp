@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
-#include "platform/bridges/References.h"
+#include "bible-programs/bridges/References.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ class References : public testing::TestWithParam<ReferencesCase> {};
 
 TEST_P(References, NameTheWholeReadingAndItsFirstChapter)
 {
-    const auto spans = passage::chapterSpans(GetParam().reading);
+    const auto spans = reading::chapterSpans(GetParam().reading);
     ASSERT_TRUE(spans);
     const auto xiphos = bridges::xiphosReferences(*spans);
     ASSERT_TRUE(xiphos);

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#pragma once
+
+#include "reading/Passage.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace sword {
+class SWMgr;
+}
+
+namespace reader {
+
+// Makes the Bible library use only its built-in English book names, once per process: its other
+// locales cost more than everything else together, and book names are shown as the schedule
+// writes them anyway. Call it before anything of the library is made; BibleLibrary does.
+void useEnglishBookNamesOnly();
+
+// An installed Bible module.
+struct Translation {
+    QString module;        // the module's name, by which it is chosen ("engKJV2006eb")
+    QString abbreviation;  // its short name ("KJV"); the module's name when it gives none
+    QString description;   // "King James Version"
+};
+
+// One verse of a passage, as HTML ready for a rich-text view.
+struct PassageVerse {
+    QString book;          // as the schedule writes it
+    bool onlyChapter;      // the book has a single chapter
+    int chapter;
+    int verse;
+    QStringList headings;  // what the module puts before the verse: psalm titles, section headings
+    QString html;
+};
+
+// What a passage reads like with the options of the moment.
+struct RenderOptions {
+    bool wordsOfChristInRed = true;
+};
+
+// The Bible modules of this machine, found as the Bible library finds them (its configuration,
+// SWORD_PATH, ~/.sword), read through one manager that lives as long as this object.
+class BibleLibrary {
+public:
+    // Builds the manager, with the English book names only (useEnglishBookNamesOnly). Make one
+    // per process.
+    BibleLibrary();
+    ~BibleLibrary();
+
+    BibleLibrary(const BibleLibrary &) = delete;
+    BibleLibrary &operator=(const BibleLibrary &) = delete;
+
+    // The installed Bible modules, ordered by module name; empty when there is none.
+    const QList<Translation> &translations() const { return m_translations; }
+
+    // The translation to show: `preferred` (a module name) when it is installed, else the one
+    // whose abbreviation is "KJV", else the one named "KJV", else the first. Gives nullptr when
+    // no Bible module is installed.
+    const Translation *choose(const QString &preferred) const;
+
+    // The verses of `spans` in the module `module`, in order. Verses that the module leaves
+    // empty are left out. Gives std::nullopt when the module is not installed or a span's book
+    // or chapter is not in the module's versification.
+    std::optional<std::vector<PassageVerse>> passage(const QString &module,
+                                                     const std::vector<reading::ChapterSpan> &spans,
+                                                     const RenderOptions &options);
+
+private:
+    std::unique_ptr<sword::SWMgr> m_manager;
+    QList<Translation> m_translations;
+};
+
+// A passage as one HTML document: a heading for each chapter ("Genesis 1", or only the book's
+// name for a book of one chapter), then the module's headings and the numbered verses.
+QString passageHtml(const std::vector<PassageVerse> &verses);
+
+// The style sheet that goes with passageHtml.
+QString passageStyleSheet();
+
+} // namespace reader

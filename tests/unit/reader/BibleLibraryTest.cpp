@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#include "bible-programs/reader/BibleLibrary.h"
+
+#include "schedule/Readings.h"
+#include "support/TinyModule.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <versificationmgr.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using reader::BibleLibrary;
+using reader::PassageVerse;
+
+namespace {
+
+// Each test sees the machine's modules (Debian's KJV) and those of a home of its own.
+class Bible : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        ::setenv("HOME", m_home.path().toLocal8Bit().constData(), 1);
+        ::unsetenv("SWORD_PATH");
+    }
+
+    std::vector<PassageVerse> read(BibleLibrary &bible, const char *reading, const QString &module,
+                                   reader::RenderOptions options = {})
+    {
+        const auto spans = reading::chapterSpans(reading);
+        if (!spans)
+            return {};
+        return bible.passage(module, *spans, options).value_or(std::vector<PassageVerse>{});
+    }
+
+    static QString plain(const QString &html)
+    {
+        static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+        return QString(html).remove(tag).simplified();
+    }
+
+    static QString kjv(const BibleLibrary &bible)
+    {
+        const reader::Translation *chosen = bible.choose({});
+        return chosen ? chosen->module : QString();
+    }
+
+    QTemporaryDir m_home;
+};
+
+int kjvVerses(const reading::ChapterSpan &span, int chapter)
+{
+    const sword::VersificationMgr::System *kjv =
+        sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem("KJV");
+    return kjv->getBook(kjv->getBookNumberByOSISName(span.osisId.c_str()) - 1)->getVerseMax(chapter);
+}
+
+TEST_F(Bible, EveryReadingOfTheYearIsTheWholePassageInTheKingJamesVersion)
+{
+    BibleLibrary bible;
+    ASSERT_EQ(bible.choose({})->abbreviation, QStringLiteral("KJV"));
+    schedule::ReadingTable table;
+    schedule::fillReadings(table);
+    for (std::size_t row = 0; row < schedule::LeapDayRow; ++row) {
+        const std::string reading = table[row].str();
+        SCOPED_TRACE(reading);
+        const auto spans = reading::chapterSpans(reading);
+        ASSERT_TRUE(spans);
+        std::size_t count = 0;
+        for (const reading::ChapterSpan &span : *spans) {
+            for (int chapter = span.firstChapter; chapter <= span.lastChapter; ++chapter)
+                count += static_cast<std::size_t>(kjvVerses(span, chapter));
+        }
+        const std::vector<PassageVerse> verses = read(bible, reading.c_str(), kjv(bible));
+        ASSERT_EQ(verses.size(), count);
+        const PassageVerse &first = verses.front();
+        const PassageVerse &last = verses.back();
+        EXPECT_EQ(first.book.toStdString(), spans->front().book);
+        EXPECT_EQ(first.chapter, spans->front().firstChapter);
+        EXPECT_EQ(first.verse, 1);
+        EXPECT_EQ(last.book.toStdString(), spans->back().book);
+        EXPECT_EQ(last.chapter, spans->back().lastChapter);
+        EXPECT_EQ(last.verse, kjvVerses(spans->back(), spans->back().lastChapter));
+    }
+}
+
+struct AnchorCase {
+    const char *name;
+    const char *reading;
+    std::size_t verses;
+    const char *firstText;
+    const char *lastText;
+};
+
+class Anchor : public Bible, public testing::WithParamInterface<AnchorCase> {};
+
+TEST_P(Anchor, ReadsTheKnownFirstAndLastVerse)
+{
+    BibleLibrary bible;
+    const std::vector<PassageVerse> verses = read(bible, GetParam().reading, kjv(bible));
+    ASSERT_EQ(verses.size(), GetParam().verses);
+    EXPECT_EQ(plain(verses.front().html), QString::fromUtf8(GetParam().firstText));
+    EXPECT_TRUE(plain(verses.back().html).endsWith(QString::fromUtf8(GetParam().lastText)))
+        << plain(verses.back().html).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bible, Anchor,
+    testing::Values(
+        AnchorCase{"Range", "Genesis 1-4", 31 + 25 + 24 + 26,
+                   "In the beginning God created the heaven and the earth.",
+                   "then began men to call upon the name of the LORD."},
+        AnchorCase{"LongestChapter", "Psalms 119", 176,
+                   "Blessed are the undefiled in the way, who walk in the law of the LORD.",
+                   "seek thy servant; for I do not forget thy commandments."},
+        AnchorCase{"WholeBooks", "Obadiah, Jonah", 21 + 17 + 10 + 10 + 11,
+                   "The vision of Obadiah. Thus saith the Lord GOD concerning Edom; We have heard a "
+                   "rumour from the LORD, and an ambassador is sent among the heathen, Arise ye, and "
+                   "let us rise up against her in battle.",
+                   "and also much cattle?"},
+        AnchorCase{"OneChapterBooks", "2 John, 3 John, Jude", 13 + 14 + 25,
+                   "The elder unto the elect lady and her children, whom I love in the truth; and not "
+                   "I only, but also all they that have known the truth;",
+                   "both now and ever. Amen."},
+        // Revelation ends the Bible: a library that ran past the end would give no verse here.
+        AnchorCase{"LastBook", "Revelation 20-22", 15 + 27 + 21,
+                   "And I saw an angel come down from heaven, having the key of the bottomless pit and "
+                   "a great chain in his hand.",
+                   "The grace of our Lord Jesus Christ be with you all. Amen."}),
+    [](const testing::TestParamInfo<AnchorCase> &row) { return std::string(row.param.name); });
+
+TEST_F(Bible, ShowsPsalmTitlesAndWordsOfChristInRedOnlyWhenAsked)
+{
+    BibleLibrary bible;
+    const std::vector<PassageVerse> psalm = read(bible, "Psalms 3", kjv(bible));
+    ASSERT_FALSE(psalm.empty());
+    ASSERT_EQ(psalm.front().headings.size(), 1);
+    EXPECT_EQ(plain(psalm.front().headings.front()),
+              QStringLiteral("A Psalm of David, when he fled from Absalom his son."));
+    EXPECT_TRUE(psalm.at(1).headings.isEmpty());
+
+    const QString red = read(bible, "Matthew 5", kjv(bible), {true}).at(2).html;
+    const QString plainText = read(bible, "Matthew 5", kjv(bible), {false}).at(2).html;
+    EXPECT_TRUE(red.contains(QStringLiteral("wordsOfJesus"))) << red.toStdString();
+    EXPECT_FALSE(plainText.contains(QStringLiteral("wordsOfJesus"))) << plainText.toStdString();
+    EXPECT_EQ(plain(red), plain(plainText));
+}
+
+TEST_F(Bible, FindsAModuleOfTheUsersOwnBesideTheInstalledOnes)
+{
+    ASSERT_TRUE(makeTinyModule(m_home.path(), QStringLiteral("Tiny"), QStringLiteral("TINY"),
+                               {{"Gen 1:1", "In the start."}, {"Gen 1:3", "Light."}}));
+    BibleLibrary bible;
+    QStringList names;
+    for (const reader::Translation &translation : bible.translations())
+        names.append(translation.abbreviation);
+    // In the order of module names, where capitals come first.
+    EXPECT_EQ(names, (QStringList{QStringLiteral("TINY"), QStringLiteral("KJV")}));
+    EXPECT_EQ(bible.choose(QStringLiteral("Tiny"))->abbreviation, QStringLiteral("TINY"));
+    EXPECT_EQ(bible.choose(QStringLiteral("NotInstalled"))->abbreviation, QStringLiteral("KJV"));
+
+    // The verses that the module has, and only those.
+    const std::vector<PassageVerse> verses = read(bible, "Genesis 1", QStringLiteral("Tiny"));
+    ASSERT_EQ(verses.size(), 2u);
+    EXPECT_EQ(verses[0].verse, 1);
+    EXPECT_EQ(verses[1].verse, 3);
+    EXPECT_EQ(verses[1].html, QStringLiteral("Light."));
+    EXPECT_FALSE(bible.passage(QStringLiteral("NotInstalled"), *reading::chapterSpans("Genesis 1"), {}));
+}
+
+TEST_F(Bible, AnEmptyLibraryHasNoTranslation)
+{
+    ASSERT_TRUE(QDir().mkpath(m_home.filePath(QStringLiteral("library/mods.d"))));
+    ::setenv("SWORD_PATH", m_home.filePath(QStringLiteral("library")).toLocal8Bit().constData(), 1);
+    BibleLibrary bible;
+    EXPECT_TRUE(bible.translations().isEmpty());
+    EXPECT_EQ(bible.choose({}), nullptr);
+}
+
+TEST(PassageHtml, HasAHeadingPerChapterAndNumberedVerses)
+{
+    const std::vector<PassageVerse> verses{
+        {QStringLiteral("Genesis"), false, 1, 31, {}, QStringLiteral("very good.")},
+        {QStringLiteral("Genesis"), false, 2, 1, {QStringLiteral("<b>T</b>")}, QStringLiteral("Thus")},
+        {QStringLiteral("Jude"), true, 1, 1, {}, QStringLiteral("Jude, the servant")},
+        {QStringLiteral("Song of Songs"), false, 1, 1, {}, QStringLiteral("The song &amp;")},
+    };
+    EXPECT_EQ(reader::passageHtml(verses),
+              QStringLiteral("<h2>Genesis 1</h2><p class=\"verse\"><sup>31</sup>&nbsp;very good.</p>"
+                             "<h2>Genesis 2</h2><p class=\"heading\" dir=\"ltr\"><b>T</b></p>"
+                             "<p class=\"verse\"><sup>1</sup>&nbsp;Thus</p>"
+                             "<h2>Jude</h2><p class=\"verse\"><sup>1</sup>&nbsp;Jude, the servant</p>"
+                             "<h2>Song of Songs 1</h2><p class=\"verse\"><sup>1</sup>&nbsp;The song &amp;</p>"));
+}
+
+} // namespace
