@@ -19,9 +19,9 @@ class VerseLink(ProgramTestCase):
         records = os.path.join(self.env["XDG_STATE_HOME"], "pelarin", "qvwin")
         self.executes = os.path.join(records, "executes.log")
         self.starts = os.path.join(records, "starts.log")
-        self.stand_in = os.path.join(os.environ["PELARIN_DRIVES"], "c", "qvwin", "qvwin")
+        self.first_stage = os.path.join(os.environ["PELARIN_DRIVES"], "c", "qvwin", "qvwin")
         # Pelarin leaves the programs it starts running; each test begins without them.
-        self.addCleanup(self.stop_stand_in)
+        self.addCleanup(self.stop_readers)
 
     def read(self, path):
         try:
@@ -53,7 +53,7 @@ class VerseLink(ProgramTestCase):
         self.assertEqual(self.read(self.starts), b"start show=1\n")
         wait_for("the reader's window", lambda: find_window("Genesis 1-4 (KJV)"))
         # What Pelarin chose for its own window stays Pelarin's: the reader makes its own.
-        [reader] = self.stand_ins()
+        [reader] = self.readers()
         with open(f"/proc/{reader}/environ", "rb") as f:
             names = {entry.split(b"=", 1)[0] for entry in f.read().split(b"\0")}
         for ours in (b"QT_XCB_NO_MITSHM", b"QT_QPA_PLATFORM"):
@@ -78,21 +78,21 @@ class VerseLink(ProgramTestCase):
         self.finish(process, window)
 
     def test_press_while_running_starts_it_again_and_the_running_one_receives(self):
-        self.start_program(self.stand_in)
-        wait_for("the stand-in serving", lambda: self.serving())
+        self.start_program(self.first_stage)
+        wait_for("the reader serving", lambda: self.serving())
         process, window, app = self.open_pelarin("2026-01-01 08:00:00")
         do_action(app, "push button", "Genesis 1-4")
         wait_for("the reading received", lambda: self.read(self.executes) == GENESIS_1_4)
         # Started by hand, then once more by the press, which did not wait for it: the running
         # one served already. The second start leaves by itself.
         wait_for("the second start", lambda: self.read(self.starts) == b"start show=1\nstart show=1\n")
-        wait_for("the second start gone", lambda: len(self.stand_ins()) == 1)
+        wait_for("the second start gone", lambda: len(self.readers()) == 1)
         self.finish(process, window)
 
     def test_leap_day_starts_the_program_and_sends_nothing(self):
         process, window, app = self.open_pelarin("2024-02-29 08:00:00")
         do_action(app, "push button", "Leap Year")
-        wait_for("the stand-in started", lambda: self.serving())
+        wait_for("the reader started", lambda: self.serving())
         # The next day's press goes over the same bus after it: if the leap day had sent
         # anything, it would stand first in the record.
         do_action(app, "push button", "Next day")
@@ -115,17 +115,17 @@ class VerseLink(ProgramTestCase):
         self.assertEqual(self.read(self.executes), b"")
         self.finish(process, window)
 
-    def test_stand_in_honours_minimised_without_activation(self):
+    def test_reader_honours_minimised_without_activation(self):
         process, window, app = self.open_pelarin("2026-01-01 08:00:00")
         run("wmctrl", "-i", "-a", hex(window))
         wait_for("Pelarin active", lambda: self.active_window() == window)
-        self.start_program(self.stand_in, show_command="7")
-        stand_in = wait_for("minimised", lambda: reader_window("Iconic"))
+        self.start_program(self.first_stage, show_command="7")
+        window = wait_for("minimised", lambda: reader_window("Iconic"))
         self.assertEqual(self.active_window(), window)
         # A reading sent to it brings it forward.
-        wait_for("the stand-in serving", lambda: self.serving())
+        wait_for("the reader serving", lambda: self.serving())
         do_action(app, "push button", "Genesis 1-4")
-        wait_for("shown", lambda: "Normal" in run("xprop", "-id", str(stand_in), "WM_STATE"))
+        wait_for("shown", lambda: "Normal" in run("xprop", "-id", str(window), "WM_STATE"))
         self.finish(process, window)
 
     @staticmethod
@@ -136,7 +136,7 @@ class VerseLink(ProgramTestCase):
 
     def start_program(self, path, show_command=None):
         import subprocess
-        log = open(os.path.join(self.home.name, "stand-in.log"), "a")
+        log = open(os.path.join(self.home.name, "reader.log"), "a")
         self.addCleanup(log.close)
         env = dict(self.env)
         if show_command:
@@ -145,9 +145,9 @@ class VerseLink(ProgramTestCase):
         self.processes.append(process)
         return process
 
-    def stand_ins(self):
+    def readers(self):
         """The readers that this test's programs started (they share its home)."""
-        program = os.path.realpath(self.stand_in).encode()
+        program = os.path.realpath(self.first_stage).encode()
 
         def started_as_it(pid):
             # Named by the path it was started as: it may go on as another program file.
@@ -155,14 +155,14 @@ class VerseLink(ProgramTestCase):
                 return os.path.realpath(f.read().split(b"\0")[0]) == program
         return processes_where(started_as_it, ("HOME=" + self.home.name).encode())
 
-    def stop_stand_in(self):
+    def stop_readers(self):
         # All of them: a later start still on its way could otherwise take the service over.
-        for pid in self.stand_ins():
+        for pid in self.readers():
             try:
                 os.kill(pid, signal.SIGTERM)
             except ProcessLookupError:
                 pass
-        wait_for("the stand-ins gone", lambda: not self.stand_ins() and not self.serving())
+        wait_for("the readers gone", lambda: not self.readers() and not self.serving())
 
     def serving(self):
         out = run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",

@@ -21,7 +21,7 @@ from desktop import (ProgramTestCase, accessible_app, bus_owner_pid, do_action, 
 PACKAGE_DIR = os.environ["PELARIN_PACKAGE_DIR"]
 ROOT = package.installed_root(PACKAGE_DIR)
 APP_ID = "org.pelarin.Pelarin"
-STAND_IN_SERVICE = "org.pelarin.Dde.QVWIN"
+READER_SERVICE = "org.pelarin.Dde.QVWIN"
 GENESIS_1_4 = b'execute format=1 length=22 accepted\n[GoTo("Genesis 1-4")]\x00\n'
 
 
@@ -100,13 +100,13 @@ class InstalledProgram(ProgramTestCase):
         super().setUp()
         self.executes = os.path.join(self.env["XDG_STATE_HOME"], "pelarin", "qvwin",
                                      "executes.log")
-        self.addCleanup(self.stop_stand_in)
+        self.addCleanup(self.stop_reader)
 
-    def stop_stand_in(self):
-        pid = bus_owner_pid(STAND_IN_SERVICE)
+    def stop_reader(self):
+        pid = bus_owner_pid(READER_SERVICE)
         if pid:
             os.kill(pid, signal.SIGTERM)
-            wait_for("the stand-in gone", lambda: bus_owner_pid(STAND_IN_SERVICE) is None)
+            wait_for("the reader gone", lambda: bus_owner_pid(READER_SERVICE) is None)
 
     def executes_received(self):
         try:
@@ -126,7 +126,7 @@ class InstalledProgram(ProgramTestCase):
 
         do_action(accessible_app("pelarin"), "push button", "Genesis 1-4")
         wait_for("the reading received", lambda: self.executes_received() == GENESIS_1_4)
-        serving = bus_owner_pid(STAND_IN_SERVICE)
+        serving = bus_owner_pid(READER_SERVICE)
         # The process started from c:\qvwin serves, having become the reader itself.
         self.assertEqual(os.readlink(f"/proc/{serving}/exe"),
                          installed("/usr/libexec/pelarin/pelarin-reader"))

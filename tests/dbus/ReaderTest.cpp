@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 
-// The press against the stand-in Bible program as built, found through the drives next to
+// The press against the reader as built, found through the drives next to
 // this test's own folder, as the program finds it.
 
 #include "link/VerseLink.h"
@@ -30,7 +30,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-const QString StandInName = QStringLiteral("org.pelarin.Dde.QVWIN");
+const QString ReaderName = QStringLiteral("org.pelarin.Dde.QVWIN");
 const std::string QvDir = "c:\\qvwin";
 
 QByteArray record(const char *verdict, quint32 format, const QByteArray &data)
@@ -39,7 +39,7 @@ QByteArray record(const char *verdict, quint32 format, const QByteArray &data)
         + " " + verdict + "\n" + data + "\n";
 }
 
-class StandIn : public testing::Test {
+class Reader : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -54,11 +54,11 @@ protected:
     void TearDown() override
     {
         QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
-        const QDBusReply<uint> pid = bus->servicePid(StandInName);
+        const QDBusReply<uint> pid = bus->servicePid(ReaderName);
         if (!pid.isValid())
             return;
         ::kill(static_cast<pid_t>(pid.value()), SIGTERM);
-        tests::pollUntil(5s, [&] { return !bus->isServiceRegistered(StandInName); });
+        tests::pollUntil(5s, [&] { return !bus->isServiceRegistered(ReaderName); });
     }
 
     void press(const QString &reading)
@@ -79,9 +79,9 @@ protected:
         return text;
     }
 
-    uint standInPid() const
+    uint readerPid() const
     {
-        return QDBusConnection::sessionBus().interface()->servicePid(StandInName).value();
+        return QDBusConnection::sessionBus().interface()->servicePid(ReaderName).value();
     }
 
     QTemporaryDir m_state;
@@ -91,20 +91,20 @@ protected:
     platform::TDdeClientConv m_conversation{m_transport, m_launcher};
 };
 
-TEST_F(StandIn, TheFirstPressStartsItAndDeliversTheReading)
+TEST_F(Reader, TheFirstPressStartsItAndDeliversTheReading)
 {
-    ASSERT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(StandInName));
+    ASSERT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(ReaderName));
 
     press(QStringLiteral("Genesis 1-4"));
 
     EXPECT_EQ(waitForLog(1), record("accepted", 1, QByteArray("[GoTo(\"Genesis 1-4\")]\0", 22)));
 }
 
-TEST_F(StandIn, APressWhileItRunsReachesTheSameInstanceAtOnce)
+TEST_F(Reader, APressWhileItRunsReachesTheSameInstanceAtOnce)
 {
     press(QStringLiteral("Genesis 1-4"));
     ASSERT_EQ(waitForLog(1).count("accepted"), 1);
-    const uint first = standInPid();
+    const uint first = readerPid();
 
     const auto begin = Clock::now();
     press(QStringLiteral("Genesis 5-8"));
@@ -114,20 +114,20 @@ TEST_F(StandIn, APressWhileItRunsReachesTheSameInstanceAtOnce)
     EXPECT_LT(spent, 2s);
     EXPECT_EQ(waitForLog(2), record("accepted", 1, QByteArray("[GoTo(\"Genesis 1-4\")]\0", 22))
                                  + record("accepted", 1, QByteArray("[GoTo(\"Genesis 5-8\")]\0", 22)));
-    EXPECT_EQ(standInPid(), first);
+    EXPECT_EQ(readerPid(), first);
 }
 
-TEST_F(StandIn, TheLeapDayStartsItAndSendsNothing)
+TEST_F(Reader, TheLeapDayStartsItAndSendsNothing)
 {
     press(QStringLiteral("Leap Year"));
 
-    // The launcher returned once the stand-in served; no conversation followed.
-    EXPECT_TRUE(QDBusConnection::sessionBus().interface()->isServiceRegistered(StandInName));
+    // The launcher returned once the reader served; no conversation followed.
+    EXPECT_TRUE(QDBusConnection::sessionBus().interface()->isServiceRegistered(ReaderName));
     press(QStringLiteral("Genesis 1-4"));
     EXPECT_EQ(waitForLog(1), record("accepted", 1, QByteArray("[GoTo(\"Genesis 1-4\")]\0", 22)));
 }
 
-TEST_F(StandIn, RefusesOtherTopicsAndOtherExecutesButRecordsThem)
+TEST_F(Reader, RefusesOtherTopicsAndOtherExecutesButRecordsThem)
 {
     press(QStringLiteral("Genesis 1-4"));
     ASSERT_EQ(waitForLog(1).count("accepted"), 1);
@@ -143,7 +143,7 @@ TEST_F(StandIn, RefusesOtherTopicsAndOtherExecutesButRecordsThem)
     const QByteArray other("[Open(\"x\")]\0", 12);
     const QByteArray noNul("[GoTo(\"Job 1\")]");
     const QByteArray goTo("[GoTo(\"Job 1\")]\0", 16);
-    // Longer than any macro: refused before the stand-in sees it, so never recorded.
+    // Longer than any macro: refused before the reader sees it, so never recorded.
     raw->execute(QByteArray(platform::DdeMaxExecuteSize + 1, 'x'), 1);
     raw->execute(other, 1);
     raw->execute(noNul, 1);
@@ -155,23 +155,23 @@ TEST_F(StandIn, RefusesOtherTopicsAndOtherExecutesButRecordsThem)
     EXPECT_EQ(waitForLog(4), record("accepted", 1, QByteArray("[GoTo(\"Genesis 1-4\")]\0", 22)) + refused);
 }
 
-TEST_F(StandIn, TheFirstStageBecomesTheReaderInItsOwnProcess)
+TEST_F(Reader, TheFirstStageBecomesTheReaderInItsOwnProcess)
 {
     QProcess reader;
     reader.start(QStringLiteral(PELARIN_TEST_QVWIN), {});
     ASSERT_TRUE(reader.waitForStarted());
     ASSERT_TRUE(tests::pollUntil(10s, [] {
-        return QDBusConnection::sessionBus().interface()->isServiceRegistered(StandInName).value();
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(ReaderName).value();
     }));
     // The process that serves is the one started: the launcher's readiness wait sees it.
-    EXPECT_EQ(standInPid(), static_cast<uint>(reader.processId()));
+    EXPECT_EQ(readerPid(), static_cast<uint>(reader.processId()));
 }
 
-TEST_F(StandIn, ASecondStartLeavesHavingLoadedOnlyTheCLibrary)
+TEST_F(Reader, ASecondStartLeavesHavingLoadedOnlyTheCLibrary)
 {
     press(QStringLiteral("Genesis 1-4"));
     ASSERT_EQ(waitForLog(1).count("accepted"), 1);
-    const uint serving = standInPid();
+    const uint serving = readerPid();
 
     QProcess second;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -199,7 +199,7 @@ TEST_F(StandIn, ASecondStartLeavesHavingLoadedOnlyTheCLibrary)
         EXPECT_TRUE(library == QLatin1String("libc.so.6") || library.startsWith(QLatin1String("libasan."))
                     || library.startsWith(QLatin1String("libubsan.")))
             << library.toStdString();
-    EXPECT_EQ(standInPid(), serving);
+    EXPECT_EQ(readerPid(), serving);
     QFile starts(m_state.filePath(QStringLiteral("pelarin/qvwin/starts.log")));
     ASSERT_TRUE(starts.open(QIODevice::ReadOnly));
     EXPECT_EQ(starts.readAll(), "start show=1\nstart show=1\n");
