@@ -12,6 +12,7 @@
 #include "reading/ServiceNames.h"
 #include "platform/dde/DBusDdeTransport.h"
 #include "platform/dde/DdeNames.h"
+#include "platform/exec/SessionBusReadiness.h"
 #include "platform/exec/SystemLauncher.h"
 #include "platform/profile/WindowsDirectory.h"
 #include "platform/vcl/SessionEnd.h"
@@ -49,8 +50,9 @@ int main(int argc, char *argv[])
     const platform::SystemClock clock;
     // A Bible program that serves already needs no waiting for.
     const QString bibleBusName = platform::ddeBusName(QString::fromLatin1(reading::Service));
-    platform::SystemLauncher launcher(platform::installedDriveLayout(), std::chrono::seconds(5),
-                                      bibleBusName);
+    platform::SessionBusReadiness readiness(QDBusConnection::sessionBus());
+    platform::SystemLauncher launcher(platform::installedDriveLayout(), &readiness,
+                                      std::chrono::seconds(5), bibleBusName);
     platform::DBusDdeTransport transport(QDBusConnection::sessionBus());
     TForm1Services services{&clock, platform::userShortDateSettings(),
                             platform::windowsDirectory(), &launcher, &transport};

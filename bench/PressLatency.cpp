@@ -14,6 +14,7 @@
 #include "platform/dde/DBusDdeTransport.h"
 #include "platform/dde/DdeNames.h"
 #include "platform/dde/TDdeClientConv.h"
+#include "platform/exec/SessionBusReadiness.h"
 #include "platform/exec/SystemLauncher.h"
 
 #include <QCoreApplication>
@@ -46,7 +47,9 @@ struct Bench {
     QString log;
     QString reading;
     // As the program sets them up.
-    platform::SystemLauncher launcher{platform::installedDriveLayout(), std::chrono::seconds(5),
+    platform::SessionBusReadiness readiness{QDBusConnection::sessionBus()};
+    platform::SystemLauncher launcher{platform::installedDriveLayout(), &readiness,
+                                      std::chrono::seconds(5),
                                       platform::ddeBusName(QString::fromLatin1(reading::Service))};
     platform::DBusDdeTransport transport{QDBusConnection::sessionBus()};
     platform::TDdeClientConv conversation{transport, launcher};

@@ -5,10 +5,6 @@
 #include "platform/exec/CommandLine.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -25,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -166,17 +163,6 @@ bool isSelfOrDescendant(pid_t candidate, pid_t ancestor)
     return false;
 }
 
-const QString BusDaemon = QStringLiteral("org.freedesktop.DBus");
-const QString BusDaemonPath = QStringLiteral("/org/freedesktop/DBus");
-
-QDBusMessage busDaemonCall(const QString &member, const QString &argument)
-{
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(BusDaemon, BusDaemonPath, BusDaemon, member);
-    call << argument;
-    return call;
-}
-
 // One started program: waits until it may be talked to, then tells whoever started it, and
 // reaps it when it exits.
 class StartedProgram final : public QObject {
@@ -229,19 +215,6 @@ public:
         m_deadline->start(std::max(std::chrono::milliseconds(0), left));
     }
 
-    // The answer to whether the ready service had an owner before the start.
-    void watchOwnerCheck(const QDBusPendingCall &check)
-    {
-        auto *watcher = new QDBusPendingCallWatcher(check, this);
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this,
-                         [this](QDBusPendingCallWatcher *call) {
-                             call->deleteLater();
-                             const QDBusPendingReply<bool> owned = *call;
-                             if (owned.isValid() && owned.value())
-                                 ready();
-                         });
-    }
-
     // Tells the starter, once.
     void ready()
     {
@@ -265,53 +238,20 @@ private:
 
 } // namespace
 
-// The started programs, and the one watch on the session bus for names they claim.
+// The started programs until they exit, and what the probe, if any, tells of the names they
+// claim.
 class LaunchWatch final : public QObject {
-    Q_OBJECT
-
 public:
-    explicit LaunchWatch(QDBusConnection bus)
-        : m_bus(std::move(bus))
+    explicit LaunchWatch(ReadinessProbe *probe)
     {
-        // Qt offers bus signals to slots named by their signature only. The bus handles a
-        // connection's messages in order, so no claim after a later call can be missed.
-        m_armed = m_bus.isConnected()
-            && m_bus.connect(BusDaemon, BusDaemonPath, BusDaemon,
-                             QStringLiteral("NameOwnerChanged"), this,
-                             SLOT(nameOwnerChanged(QString,QString,QString)));
-    }
-
-    ~LaunchWatch() override
-    {
-        if (m_armed)
-            m_bus.disconnect(BusDaemon, BusDaemonPath, BusDaemon,
-                             QStringLiteral("NameOwnerChanged"), this,
-                             SLOT(nameOwnerChanged(QString,QString,QString)));
-    }
-
-    bool armed() const { return m_armed; }
-
-    // Asks whether `name` has an owner; the answer comes later.
-    QDBusPendingCall hasOwner(const QString &name)
-    {
-        return m_bus.asyncCall(busDaemonCall(QStringLiteral("NameHasOwner"), name));
-    }
-
-private Q_SLOTS:
-    void nameOwnerChanged(const QString &name, const QString &, const QString &newOwner)
-    {
-        // Unique names (":1.42") come with every connection, before any service is offered.
-        if (newOwner.isEmpty() || name.startsWith(QLatin1Char(':')) || !anyWaiting())
+        if (!probe)
             return;
-        auto *watcher = new QDBusPendingCallWatcher(
-            m_bus.asyncCall(busDaemonCall(QStringLiteral("GetConnectionUnixProcessID"), newOwner)),
-            this);
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this,
-                         [this](QDBusPendingCallWatcher *call) {
-                             call->deleteLater();
-                             const QDBusPendingReply<uint> pid = *call;
-                             if (pid.isValid())
-                                 claimedBy(static_cast<pid_t>(pid.value()));
+        QObject::connect(probe, &ReadinessProbe::nameClaimed, this,
+                         [this, probe](const QString &, const QString &owner) {
+                             if (anyWaiting())
+                                 probe->askProcess(owner, this, [this](qint64 pid) {
+                                     claimedBy(static_cast<pid_t>(pid));
+                                 });
                          });
     }
 
@@ -330,14 +270,12 @@ private:
                 program->ready();
         }
     }
-
-    QDBusConnection m_bus;
-    bool m_armed = false;
 };
 
-SystemLauncher::SystemLauncher(DriveLayout layout, std::chrono::milliseconds readyTimeout,
-                               QString readyService)
+SystemLauncher::SystemLauncher(DriveLayout layout, ReadinessProbe *readiness,
+                               std::chrono::milliseconds readyTimeout, QString readyService)
     : m_layout(std::move(layout))
+    , m_readiness(readiness && readiness->armed() ? readiness : nullptr)
     , m_readyTimeout(readyTimeout)
     , m_readyService(std::move(readyService))
 {
@@ -374,14 +312,16 @@ void SystemLauncher::winExec(std::string_view commandLine, int showCommand, QObj
         argv.push_back(std::move(argument));
     const std::vector<std::string> env = childEnvironment(showCommand);
 
+    // Asked before the start, so that the answer is about the programs that ran before it; it
+    // comes from the event loop, once the start below is known.
     if (!m_watch && QCoreApplication::instance())
-        m_watch = std::make_unique<LaunchWatch>(QDBusConnection::sessionBus());
-    const bool wait = m_watch && m_watch->armed();
-
-    // Asked before the start, so that the answer is about the programs that ran before it.
-    std::optional<QDBusPendingCall> ownerCheck;
-    if (wait && !m_readyService.isEmpty())
-        ownerCheck = m_watch->hasOwner(m_readyService);
+        m_watch = std::make_unique<LaunchWatch>(m_readiness);
+    auto waitingForOwner = std::make_shared<QPointer<StartedProgram>>();
+    if (m_watch && m_readiness && !m_readyService.isEmpty())
+        m_readiness->askOwner(m_readyService, m_watch.get(), [waitingForOwner](bool owned) {
+            if (owned && *waitingForOwner)
+                (*waitingForOwner)->ready();
+        });
     const Clock::time_point begin = Clock::now();
     const Spawned spawned = spawnProgram(argv, env);
     if (spawned.error) {
@@ -398,12 +338,11 @@ void SystemLauncher::winExec(std::string_view commandLine, int showCommand, QObj
     // Without a way to see it end, it is left unreaped until we exit, and not waited for.
     if (!reaped)
         started->deleteLater();
-    if (!reaped || !wait) {
+    if (!reaped || !m_readiness) {
         started->ready();
         return;
     }
-    if (ownerCheck)
-        started->watchOwnerCheck(*ownerCheck);
+    *waitingForOwner = started;
     started->startDeadline(m_readyTimeout
                            - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin));
 }

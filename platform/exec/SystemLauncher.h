@@ -4,6 +4,7 @@
 
 #include "platform/exec/ProgramLauncher.h"
 #include "platform/exec/ProgramPath.h"
+#include "platform/exec/ReadinessProbe.h"
 
 #include <QString>
 
@@ -23,15 +24,17 @@ class LaunchWatch;
 // with only the standard streams open, the default action for every signal and none blocked;
 // it is never ended by us, and reaped when it exits.
 //
-// When it has started, `done` comes as soon as the program (or a process it started) owns a
-// well-known name on the session bus, or has exited, or after `readyTimeout`, whichever is
-// first, so that a conversation can follow right away. When `readyService` (a bus name) has an
-// owner at the moment of the start, there is nothing to wait for and `done` comes at once.
-// Without a session bus, `done` comes once the program has started. The wait is one of the
-// event loop's: nothing blocks meanwhile. Needs an application object.
+// When it has started, `done` comes as soon as `readiness` sees the program (or a process it
+// started) own a well-known name on the session bus, or the program has exited, or after
+// `readyTimeout`, whichever is first, so that a conversation can follow right away. When
+// `readyService` (a bus name) has an owner at the moment of the start, there is nothing to wait
+// for and `done` comes at once. With no probe, or one that is not armed (no session bus),
+// `done` comes once the program has started. The wait is one of the event loop's: nothing
+// blocks meanwhile. Needs an application object; the probe must outlive the launcher.
 class SystemLauncher final : public ProgramLauncher {
 public:
     explicit SystemLauncher(DriveLayout layout = installedDriveLayout(),
+                            ReadinessProbe *readiness = nullptr,
                             std::chrono::milliseconds readyTimeout = std::chrono::seconds(5),
                             QString readyService = {});
     ~SystemLauncher() override;
@@ -41,9 +44,10 @@ public:
 
 private:
     DriveLayout m_layout;
+    ReadinessProbe *m_readiness;
     std::chrono::milliseconds m_readyTimeout;
     QString m_readyService;
-    // Set up at the first start, on the application's session-bus connection, and kept.
+    // Set up at the first start (it needs an application object), and kept.
     std::unique_ptr<LaunchWatch> m_watch;
 };
 

@@ -3,6 +3,7 @@
 
 // The launcher's wait for a started program to come onto the session bus.
 
+#include "platform/exec/SessionBusReadiness.h"
 #include "platform/exec/SystemLauncher.h"
 #include "tests/support/Await.h"
 #include "tests/support/Poll.h"
@@ -55,7 +56,8 @@ TEST_P(Readiness, EndsWhenTheProgramClaimsANameOrExitsOrAfterFiveSeconds)
     QTemporaryDir folder;
     const QString pidFile = folder.filePath(QStringLiteral("pid"));
     const QString otherPidFile = folder.filePath(QStringLiteral("other"));
-    platform::SystemLauncher launcher;
+    platform::SessionBusReadiness readiness(QDBusConnection::sessionBus());
+    platform::SystemLauncher launcher(platform::installedDriveLayout(), &readiness);
 
     qint64 other = 0;
     if (c.otherClaims) {
@@ -118,7 +120,8 @@ TEST_P(ReadyService, NeedsNoWaitWhenItHasAnOwner)
     }
     QTemporaryDir folder;
     const QString pidFile = folder.filePath(QStringLiteral("pid"));
-    platform::SystemLauncher launcher(platform::installedDriveLayout(), 5s, service);
+    platform::SessionBusReadiness readiness(bus);
+    platform::SystemLauncher launcher(platform::installedDriveLayout(), &readiness, 5s, service);
 
     const auto begin = Clock::now();
     const std::optional<unsigned> result = await::winExec(
@@ -160,7 +163,8 @@ TEST(SystemLauncher, WaitsWithoutANewBusConnection)
 {
     ASSERT_EQ(connectionsOfThisProcess(), 1);
     QTemporaryDir folder;
-    platform::SystemLauncher launcher;
+    platform::SessionBusReadiness readiness(QDBusConnection::sessionBus());
+    platform::SystemLauncher launcher(platform::installedDriveLayout(), &readiness);
     QObject context;
     std::vector<pid_t> started;
     for (int i = 0; i < 3; ++i) {

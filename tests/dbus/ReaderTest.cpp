@@ -8,6 +8,7 @@
 #include "platform/dde/DBusDdeTransport.h"
 #include "platform/dde/DdeServerState.h"
 #include "platform/dde/TDdeClientConv.h"
+#include "platform/exec/SessionBusReadiness.h"
 #include "platform/exec/SystemLauncher.h"
 #include "tests/support/Await.h"
 #include "tests/support/Press.h"
@@ -86,7 +87,8 @@ protected:
 
     QTemporaryDir m_state;
     QString m_log;
-    platform::SystemLauncher m_launcher;
+    platform::SessionBusReadiness m_readiness{QDBusConnection::sessionBus()};
+    platform::SystemLauncher m_launcher{platform::installedDriveLayout(), &m_readiness};
     platform::DBusDdeTransport m_transport{QDBusConnection::sessionBus()};
     platform::TDdeClientConv m_conversation{m_transport, m_launcher};
 };

@@ -120,12 +120,12 @@ class VerseLink(ProgramTestCase):
         run("wmctrl", "-i", "-a", hex(window))
         wait_for("Pelarin active", lambda: self.active_window() == window)
         self.start_program(self.first_stage, show_command="7")
-        window = wait_for("minimised", lambda: reader_window("Iconic"))
+        reader = wait_for("minimised", lambda: reader_window("Iconic"))
         self.assertEqual(self.active_window(), window)
         # A reading sent to it brings it forward.
         wait_for("the reader serving", lambda: self.serving())
         do_action(app, "push button", "Genesis 1-4")
-        wait_for("shown", lambda: "Normal" in run("xprop", "-id", str(window), "WM_STATE"))
+        wait_for("shown", lambda: "Normal" in run("xprop", "-id", str(reader), "WM_STATE"))
         self.finish(process, window)
 
     @staticmethod

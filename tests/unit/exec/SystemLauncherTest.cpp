@@ -3,6 +3,7 @@
 
 // Starting real programs, without a session bus (ctest runs these without one).
 
+#include "platform/exec/SessionBusReadiness.h"
 #include "platform/exec/SystemLauncher.h"
 
 #include "tests/support/Await.h"
@@ -202,7 +203,10 @@ TEST(SystemLauncher, WithoutASessionBusReturnsOnceStarted)
     root.write("drives/c/qvwin/qvwin",
                "#!/bin/sh\necho $$ > '" + pidFile.string() + ".part' && mv '" + pidFile.string()
                    + ".part' '" + pidFile.string() + "'\nexec sleep 30\n");
-    platform::SystemLauncher launcher({root.path() / "drives", 'c', root.path()});
+    // The probe on a bus that is not there cannot see claims: nothing is waited for.
+    platform::SessionBusReadiness readiness(QDBusConnection::sessionBus());
+    EXPECT_FALSE(readiness.armed());
+    platform::SystemLauncher launcher({root.path() / "drives", 'c', root.path()}, &readiness);
 
     const auto begin = std::chrono::steady_clock::now();
     EXPECT_GT(await::winExec(launcher, R"(c:\qvwin\qvwin.exe)", platform::SW_SHOWNORMAL), 31u);
