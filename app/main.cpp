@@ -18,6 +18,7 @@
 #include "platform/vcl/SessionEnd.h"
 #include "platform/vcl/Startup.h"
 #include "platform/vcl/TApplication.h"
+#include "resources/Pictures.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -58,6 +59,7 @@ int main(int argc, char *argv[])
                             platform::windowsDirectory(), &launcher, &transport};
 
     platform::TApplication::setTitle(QStringLiteral("Pelarin"));
+    platform::TApplication::setStoredPictures(resources::storedPicture);
 
     auto form1 = std::make_unique<TForm1>(services);
     auto aboutBox = std::make_unique<TAboutBox>();

@@ -20,11 +20,6 @@ struct CivilDate {
 // The last year that the date services support; dates stop at its 31 December.
 inline constexpr int LastSupportedYear = 9999;
 
-constexpr bool isLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 // The serial of a Gregorian date. The date must be valid and in [1 January 1, 31 December 9999].
 int serialFromCivil(int year, int month, int day);
 

@@ -20,6 +20,12 @@ TApplication::ErrorSink &sinkStore()
     return sink;
 }
 
+TApplication::PictureSource &picturesStore()
+{
+    static TApplication::PictureSource pictures;
+    return pictures;
+}
+
 } // namespace
 
 QString TApplication::title()
@@ -37,6 +43,16 @@ void TApplication::setTitle(const QString &title)
 void TApplication::setErrorSink(ErrorSink sink)
 {
     sinkStore() = std::move(sink);
+}
+
+void TApplication::setStoredPictures(PictureSource source)
+{
+    picturesStore() = std::move(source);
+}
+
+QPixmap TApplication::storedPicture(QStringView name)
+{
+    return picturesStore() ? picturesStore()(name) : QPixmap();
 }
 
 void TApplication::showException(const std::exception &error)

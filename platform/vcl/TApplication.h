@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPixmap>
 #include <QString>
+#include <QStringView>
 
 #include <exception>
 #include <functional>
@@ -31,6 +33,13 @@ public:
     // empty function restores the message box.
     using ErrorSink = std::function<void(const QString &caption, const QString &text)>;
     static void setErrorSink(ErrorSink sink);
+
+    // The pictures that the stored layouts name (glyphs, pictures, the window icon), from the
+    // program's own resources, which the program hands in before it makes its first window.
+    // Until then, and for a name the source does not know, a picture is a null pixmap.
+    using PictureSource = std::function<QPixmap(QStringView name)>;
+    static void setStoredPictures(PictureSource source);
+    static QPixmap storedPicture(QStringView name);
 };
 
 // Connects `signal` of `sender` to the event handler `handler` of `form`: the handler gets the

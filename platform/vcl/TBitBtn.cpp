@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "TBitBtn.h"
 
+#include "platform/vcl/TApplication.h"
 #include "platform/vcl/TForm.h"
-#include "resources/Pictures.h"
 
 #include <QBitmap>
 #include <QPainter>
@@ -39,7 +39,7 @@ TBitBtn::TBitBtn(QWidget *parent)
 void TBitBtn::setGlyph(const QString &name)
 {
     m_glyphName = name;
-    m_glyph = withTransparentGround(resources::storedPicture(name));
+    m_glyph = withTransparentGround(TApplication::storedPicture(name));
     update();
 }
 

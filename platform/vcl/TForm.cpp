@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "TForm.h"
 
+#include "platform/vcl/TApplication.h"
 #include "platform/vcl/FontSubstitution.h"
 #include "platform/vcl/TBitBtn.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/WindowFrame.h"
-#include "resources/Pictures.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -84,7 +84,7 @@ void TForm::applyStoredLayout()
     applyLayoutFonts(this);
     const QString icon = property("icon").toString();
     if (!icon.isEmpty())
-        setWindowIcon(QIcon(resources::storedPicture(icon)));
+        setWindowIcon(QIcon(TApplication::storedPicture(icon)));
     if (property("borderStyle").toString() == QLatin1String("bsDialog")) {
         // A dialog frame: fixed size, a title bar with the system menu and close box only.
         m_dialogFrame = true;

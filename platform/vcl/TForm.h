@@ -46,7 +46,6 @@ public:
     // Returns once a modal result is set (after the event that set it has been handled) or the
     // window is closed from its frame, which gives mrCancel. The window is hidden afterwards.
     int showModal();
-    int modalResult() const { return m_modalResult; }
     void setModalResult(int result);
 
     TPosition position() const { return m_position; }

@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "TLabel.h"
 
-#include "resources/Pictures.h"
+#include "platform/vcl/TApplication.h"
+
 
 #include <QFontMetrics>
 
@@ -38,7 +39,7 @@ TImage::TImage(QWidget *parent)
 void TImage::setPicture(const QString &name)
 {
     m_name = name;
-    setPixmap(resources::storedPicture(name));
+    setPixmap(TApplication::storedPicture(name));
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "ui/Unit2.h"
 
 #include "platform/vcl/TApplication.h"
+#include "resources/Pictures.h"
 #include "platform/vcl/TBitBtn.h"
 #include "platform/vcl/TLabel.h"
 
@@ -44,7 +45,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { platform::TApplication::setTitle(QStringLiteral("Pelarin")); }
+    void initTestCase()
+    {
+        platform::TApplication::setTitle(QStringLiteral("Pelarin"));
+        platform::TApplication::setStoredPictures(resources::storedPicture);
+    }
 
     void init()
     {

@@ -10,6 +10,7 @@
 #include "ui/Unit1.h"
 
 #include "platform/vcl/TApplication.h"
+#include "resources/Pictures.h"
 #include "platform/vcl/TBitBtn.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     platform::TApplication::setTitle(QStringLiteral("Pelarin"));
+    platform::TApplication::setStoredPictures(resources::storedPicture);
     TestPlatform testPlatform;
     const TForm1 form(testPlatform.services());
     const QFontMetrics metrics = form.DateButton1->fontMetrics();

@@ -4,6 +4,7 @@
 #include "ui/Unit1.h"
 
 #include "platform/vcl/TApplication.h"
+#include "resources/Pictures.h"
 #include "platform/vcl/TBitBtn.h"
 
 #include <QCheckBox>
@@ -33,7 +34,11 @@ private:
     static void press(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 private slots:
-    void initTestCase() { platform::TApplication::setTitle(QStringLiteral("Pelarin")); }
+    void initTestCase()
+    {
+        platform::TApplication::setTitle(QStringLiteral("Pelarin"));
+        platform::TApplication::setStoredPictures(resources::storedPicture);
+    }
     void init() { m_platform.renewConfig(); }
 
     void layoutMatchesTheStoredForm_data()

@@ -49,6 +49,12 @@ TEST(DateSerial, FractionsTakeTheWholeDay)
     EXPECT_EQ(splitSerial(728719.0 - 0.6 / 86'400'000.0), (CivilDate{1996, 2, 29}));
 }
 
+// The Gregorian rule, written out here so that the walk below does not check the code by itself.
+constexpr bool isLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
 // Every day of the calendar: the split follows the previous day by exactly one day, the day
 // count per month follows the Gregorian rules, and the serial comes back from the date.
 TEST(DateSerial, EveryDayFromYearOneToTheLastYear)
@@ -58,7 +64,7 @@ TEST(DateSerial, EveryDayFromYearOneToTheLastYear)
     for (int serial = 2; serial <= platform::lastSerial(); ++serial) {
         const CivilDate date = splitSerial(serial);
         const int monthLength = previous.month == 2
-            ? (platform::isLeapYear(previous.year) ? 29 : 28)
+            ? (isLeapYear(previous.year) ? 29 : 28)
             : (previous.month == 4 || previous.month == 6 || previous.month == 9
                || previous.month == 11) ? 30 : 31;
         CivilDate expected = previous;
