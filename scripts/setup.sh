@@ -25,6 +25,7 @@ if [ "$what" = test ]; then
         e2fsprogs                                 # chattr: folders even root cannot write
         imagemagick                               # screenshots
         clang libclang-rt-14-dev                  # the fuzz targets (libFuzzer)
+        clang-format git                          # the layout of the code, checked
         dpkg-dev file lintian                     # the Debian package: built and checked
         desktop-file-utils appstream reuse        # the menu entry, metadata and licences checked
         locales                                   # dates with month names and CJK text
