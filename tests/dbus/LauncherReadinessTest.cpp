@@ -6,11 +6,12 @@
 #include "platform/exec/SystemLauncher.h"
 #include "tests/support/Await.h"
 #include "tests/support/Poll.h"
+#include "tests/support/RowName.h"
+#include "tests/support/TempFolder.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 
 namespace {
 
@@ -52,9 +54,9 @@ TEST_P(Readiness, EndsWhenTheProgramClaimsANameOrExitsOrAfterFiveSeconds)
 {
     const ReadinessCase &c = GetParam();
     ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
-    QTemporaryDir folder;
-    const QString pidFile = folder.filePath(QStringLiteral("pid"));
-    const QString otherPidFile = folder.filePath(QStringLiteral("other"));
+    const tests::TempFolder folder;
+    const QString pidFile = folder.qFilePath("pid");
+    const QString otherPidFile = folder.qFilePath("other");
     platform::SystemLauncher launcher;
 
     qint64 other = 0;
@@ -95,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadinessCase{"NeverClaimsAndWaitsFiveSeconds", QString(), false, false, 4900ms, 6500ms},
         ReadinessCase{"AClaimByAnotherProgramDoesNotCount", QString(), true, false, 4900ms, 6500ms},
         ReadinessCase{"ExitsAtOnce", QStringLiteral("--live 0"), false, true, 0ms, 2000ms}),
-    [](const testing::TestParamInfo<ReadinessCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 struct OwnerCase {
     const char *name;
@@ -116,8 +118,8 @@ TEST_P(ReadyService, NeedsNoWaitWhenItHasAnOwner)
     if (c.owned) {
         ASSERT_TRUE(bus.registerService(service));
     }
-    QTemporaryDir folder;
-    const QString pidFile = folder.filePath(QStringLiteral("pid"));
+    const tests::TempFolder folder;
+    const QString pidFile = folder.qFilePath("pid");
     platform::SystemLauncher launcher(platform::installedDriveLayout(), 5s, service);
 
     const auto begin = Clock::now();
@@ -140,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
     SystemLauncher, ReadyService,
     testing::Values(OwnerCase{"Owned", true, 0ms, 1000ms},
                     OwnerCase{"NotOwned", false, 4900ms, 6500ms}),
-    [](const testing::TestParamInfo<OwnerCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 // Our connections to the bus, counted by their unique names.
 int connectionsOfThisProcess()
@@ -159,12 +161,12 @@ int connectionsOfThisProcess()
 TEST(SystemLauncher, WaitsWithoutANewBusConnection)
 {
     ASSERT_EQ(connectionsOfThisProcess(), 1);
-    QTemporaryDir folder;
+    const tests::TempFolder folder;
     platform::SystemLauncher launcher;
     QObject context;
     std::vector<pid_t> started;
     for (int i = 0; i < 3; ++i) {
-        const QString pidFile = folder.filePath(QStringLiteral("pid%1").arg(i));
+        const QString pidFile = folder.qFilePath("pid" + std::to_string(i));
         bool done = false;
         launcher.winExec((Peer + QStringLiteral(" --pid-file ") + pidFile).toStdString(),
                          platform::SW_SHOWNORMAL, &context, [&](unsigned) { done = true; });
