@@ -5,6 +5,7 @@
 
 #include "bible-programs/bridges/Bridge.h"
 #include "platform/dde/DdeNames.h"
+#include "tests/support/RowName.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NoNul", QByteArrayLiteral("[GoTo(\"Genesis 1-4\")]"), platform::CF_TEXT},
         RefusedCase{"OtherMacro", QByteArrayLiteral("[Open(\"Genesis 1-4\")]\0"), platform::CF_TEXT},
         RefusedCase{"OtherFormat", QByteArrayLiteral("[GoTo(\"Genesis 1-4\")]\0"), 13}),
-    [](const testing::TestParamInfo<RefusedCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 TEST_F(BridgeService, LeavesOnlyOnceItIsNoLongerNeeded)
 {

@@ -6,10 +6,11 @@
 
 #include "bible-programs/first-stage/BusQuestion.h"
 #include "tests/support/DaemonReplies.h"
+#include "tests/support/RowName.h"
+#include "tests/support/TempFolder.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ class FakeDaemon {
 public:
     explicit FakeDaemon(std::function<void(int)> serve, int backlog = 4)
     {
-        m_path = m_folder.filePath(QStringLiteral("bus")).toStdString();
+        m_path = m_folder.filePath("bus");
         m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -111,7 +112,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_folder;
+    tests::TempFolder m_folder;
     std::string m_path;
     int m_fd = -1;
     int m_queued = -1;
@@ -135,8 +136,8 @@ std::string readSome(int fd)
 
 TEST(BusQuestion, AMissingSocketGivesNoAnswer)
 {
-    const QTemporaryDir empty;
-    const std::string missing = "unix:path=" + empty.filePath(QStringLiteral("none")).toStdString();
+    const tests::TempFolder empty;
+    const std::string missing = "unix:path=" + empty.filePath("none");
     EXPECT_EQ(firststage::bus::nameHasOwner(missing, "org.pelarin.Test", 5s), Owner::NoAnswer);
     // The next socket of the list is tried, as a library tries it.
     EXPECT_EQ(firststage::bus::nameHasOwner(missing + ";" + sessionBus(),
@@ -191,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"AnErrorToTheQuestion", "OK 0123\r\n", answerWith(1, "\x03"), Owner::NoAnswer},
         ScriptCase{"ASignalThatCarriesItsSerial", "OK 0123\r\n", answerWith(1, "\x04"), Owner::NoAnswer},
         ScriptCase{"AnotherSignature", "OK 0123\r\n", answerWith(45, "u"), Owner::NoAnswer}),
-    [](const testing::TestParamInfo<ScriptCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 TEST(BusQuestion, ADaemonThatSaysNothingIsGivenUpInTime)
 {

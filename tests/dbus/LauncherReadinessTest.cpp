@@ -7,11 +7,12 @@
 #include "platform/exec/SystemLauncher.h"
 #include "tests/support/Await.h"
 #include "tests/support/Poll.h"
+#include "tests/support/RowName.h"
+#include "tests/support/TempFolder.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 
 namespace {
 
@@ -53,9 +55,9 @@ TEST_P(Readiness, EndsWhenTheProgramClaimsANameOrExitsOrAfterFiveSeconds)
 {
     const ReadinessCase &c = GetParam();
     ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
-    QTemporaryDir folder;
-    const QString pidFile = folder.filePath(QStringLiteral("pid"));
-    const QString otherPidFile = folder.filePath(QStringLiteral("other"));
+    const tests::TempFolder folder;
+    const QString pidFile = folder.qFilePath("pid");
+    const QString otherPidFile = folder.qFilePath("other");
     platform::SessionBusReadiness readiness(QDBusConnection::sessionBus());
     platform::SystemLauncher launcher(platform::installedDriveLayout(), &readiness);
 
@@ -97,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadinessCase{"NeverClaimsAndWaitsFiveSeconds", QString(), false, false, 4900ms, 6500ms},
         ReadinessCase{"AClaimByAnotherProgramDoesNotCount", QString(), true, false, 4900ms, 6500ms},
         ReadinessCase{"ExitsAtOnce", QStringLiteral("--live 0"), false, true, 0ms, 2000ms}),
-    [](const testing::TestParamInfo<ReadinessCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 struct OwnerCase {
     const char *name;
@@ -118,8 +120,8 @@ TEST_P(ReadyService, NeedsNoWaitWhenItHasAnOwner)
     if (c.owned) {
         ASSERT_TRUE(bus.registerService(service));
     }
-    QTemporaryDir folder;
-    const QString pidFile = folder.filePath(QStringLiteral("pid"));
+    const tests::TempFolder folder;
+    const QString pidFile = folder.qFilePath("pid");
     platform::SessionBusReadiness readiness(bus);
     platform::SystemLauncher launcher(platform::installedDriveLayout(), &readiness, 5s, service);
 
@@ -143,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
     SystemLauncher, ReadyService,
     testing::Values(OwnerCase{"Owned", true, 0ms, 1000ms},
                     OwnerCase{"NotOwned", false, 4900ms, 6500ms}),
-    [](const testing::TestParamInfo<OwnerCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 // Our connections to the bus, counted by their unique names.
 int connectionsOfThisProcess()
@@ -162,13 +164,13 @@ int connectionsOfThisProcess()
 TEST(SystemLauncher, WaitsWithoutANewBusConnection)
 {
     ASSERT_EQ(connectionsOfThisProcess(), 1);
-    QTemporaryDir folder;
+    const tests::TempFolder folder;
     platform::SessionBusReadiness readiness(QDBusConnection::sessionBus());
     platform::SystemLauncher launcher(platform::installedDriveLayout(), &readiness);
     QObject context;
     std::vector<pid_t> started;
     for (int i = 0; i < 3; ++i) {
-        const QString pidFile = folder.filePath(QStringLiteral("pid%1").arg(i));
+        const QString pidFile = folder.qFilePath("pid" + std::to_string(i));
         bool done = false;
         launcher.winExec((Peer + QStringLiteral(" --pid-file ") + pidFile).toStdString(),
                          platform::SW_SHOWNORMAL, &context, [&](unsigned) { done = true; });

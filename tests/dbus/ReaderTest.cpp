@@ -11,14 +11,14 @@
 #include "platform/exec/SessionBusReadiness.h"
 #include "platform/exec/SystemLauncher.h"
 #include "tests/support/Await.h"
-#include "tests/support/Press.h"
 #include "tests/support/Poll.h"
+#include "tests/support/Press.h"
+#include "tests/support/TempFolder.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -44,12 +44,11 @@ class Reader : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_state.isValid());
         // What the reader inherits: that it records and where, and a window system without a display.
-        qputenv("XDG_STATE_HOME", m_state.path().toLocal8Bit());
+        qputenv("XDG_STATE_HOME", m_state.path().c_str());
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("PELARIN_QVWIN_RECORD", "1");
-        m_log = m_state.filePath(QStringLiteral("pelarin/qvwin/executes.log"));
+        m_log = m_state.qFilePath("pelarin/qvwin/executes.log");
     }
 
     void TearDown() override
@@ -85,7 +84,7 @@ protected:
         return QDBusConnection::sessionBus().interface()->servicePid(ReaderName).value();
     }
 
-    QTemporaryDir m_state;
+    tests::TempFolder m_state;
     QString m_log;
     platform::SessionBusReadiness m_readiness{QDBusConnection::sessionBus()};
     platform::SystemLauncher m_launcher{platform::installedDriveLayout(), &m_readiness};
@@ -202,7 +201,7 @@ TEST_F(Reader, ASecondStartLeavesHavingLoadedOnlyTheCLibrary)
                     || library.startsWith(QLatin1String("libubsan.")))
             << library.toStdString();
     EXPECT_EQ(readerPid(), serving);
-    QFile starts(m_state.filePath(QStringLiteral("pelarin/qvwin/starts.log")));
+    QFile starts(m_state.qFilePath("pelarin/qvwin/starts.log"));
     ASSERT_TRUE(starts.open(QIODevice::ReadOnly));
     EXPECT_EQ(starts.readAll(), "start show=1\nstart show=1\n");
 }

@@ -2,11 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #pragma once
 
-#include "support/FakeDde.h"
-#include "support/FixedClock.h"
+#include "tests/support/FakeDde.h"
+#include "tests/support/FixedClock.h"
+#include "tests/support/TempFolder.h"
 #include "ui/Unit1.h"
-
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -16,16 +15,16 @@ struct TestPlatform {
     FixedClock clock{2026, 12, 21};
     // Renew it before each test, so that what one test's window saves at its end is not the
     // next one's start.
-    std::unique_ptr<QTemporaryDir> configDir = std::make_unique<QTemporaryDir>();
+    std::unique_ptr<tests::TempFolder> configDir = std::make_unique<tests::TempFolder>();
     fakes::CallLog log;
     fakes::FakeLauncher launcher{log};
     fakes::FakeTransport transport{log};
 
-    void renewConfig() { configDir = std::make_unique<QTemporaryDir>(); }
+    void renewConfig() { configDir = std::make_unique<tests::TempFolder>(); }
 
     TForm1Services services()
     {
-        return {&clock, platform::ShortDateSettings{}, configDir->path().toStdString(), &launcher,
+        return {&clock, platform::ShortDateSettings{}, configDir->path().string(), &launcher,
                 &transport};
     }
 };

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
-#include "support/TestPlatform.h"
+#include "tests/support/TestPlatform.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 

@@ -5,7 +5,7 @@
 // named on standard input, in the date button's font, and reports the widest caption of each
 // and whether it fits the button's face. Run by date-caption-survey.sh over all glibc locales.
 
-#include "support/TestPlatform.h"
+#include "tests/support/TestPlatform.h"
 #include "ui/DateCaption.h"
 #include "ui/Unit1.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
-#include "support/TestPlatform.h"
+#include "tests/support/TestPlatform.h"
 #include "ui/Unit1.h"
 
 #include "platform/vcl/TApplication.h"
@@ -248,21 +248,21 @@ private slots:
     // A settings file that cannot be written: one message, and the later keys are not tried.
     void failedSaveIsShownOnce()
     {
-        QVERIFY(QDir(m_platform.configDir->path()).mkdir(QStringLiteral("pelarin.ini")));
+        QVERIFY(QDir(m_platform.configDir->qPath()).mkdir(QStringLiteral("pelarin.ini")));
         QStringList shown;
         platform::TApplication::setErrorSink(
             [&](const QString &caption, const QString &text) { shown << caption + "|" + text; });
         makeForm().reset();
         platform::TApplication::setErrorSink({});
         QCOMPARE(shown, QStringList{"Pelarin|Unable to write to "
-                                    + m_platform.configDir->filePath(QStringLiteral("pelarin.ini")) + "."});
+                                    + m_platform.configDir->qFilePath("pelarin.ini") + "."});
     }
 
     // The press sends what the button shows, to the folder that the settings name.
     void verseButtonOpensTheShownReading()
     {
         m_platform.clock.set(2026, 12, 20);
-        QFile ini(m_platform.configDir->filePath(QStringLiteral("pelarin.ini")));
+        QFile ini(m_platform.configDir->qFilePath("pelarin.ini"));
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write("[Pelarin]\nDirectory=d:\\bible\n");
         ini.close();

@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "bible-programs/reader/ReaderWindow.h"
 
-#include "support/TinyModule.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TinyModule.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -10,7 +11,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QWheelEvent>
@@ -24,7 +24,7 @@ class ReaderWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<tests::TempFolder> m_home;
     QString m_settings;
 
     std::unique_ptr<ReaderWindow> openReader()
@@ -45,11 +45,10 @@ private slots:
     void init()
     {
         // A home of its own: no modules of the user's but those a test makes, no settings.
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        ::setenv("HOME", m_home->path().toLocal8Bit().constData(), 1);
+        m_home = std::make_unique<tests::TempFolder>();
+        ::setenv("HOME", m_home->path().c_str(), 1);
         ::unsetenv("SWORD_PATH");
-        m_settings = m_home->filePath(QStringLiteral("reader.ini"));
+        m_settings = m_home->qFilePath("reader.ini");
     }
 
     void showsTheWholePassageFromItsTop_data()
@@ -121,8 +120,8 @@ private slots:
 
     void namesThePackageWhenNoModuleIsInstalled()
     {
-        QVERIFY(QDir().mkpath(m_home->filePath(QStringLiteral("library/mods.d"))));
-        ::setenv("SWORD_PATH", m_home->filePath(QStringLiteral("library")).toLocal8Bit().constData(), 1);
+        QVERIFY(QDir().mkpath(m_home->qFilePath("library/mods.d")));
+        ::setenv("SWORD_PATH", m_home->filePath("library").c_str(), 1);
         auto window = openReader();
         window->showReading(QStringLiteral("Genesis 1-4"));
         QVERIFY2(plainText(*window).contains(QStringLiteral("sword-text-kjv")), qPrintable(plainText(*window)));
@@ -146,7 +145,7 @@ private slots:
 
     void keepsTheTranslationOverARestart()
     {
-        QVERIFY(makeTinyModule(m_home->path(), QStringLiteral("Tiny"), QStringLiteral("TINY"),
+        QVERIFY(makeTinyModule(m_home->qPath(), QStringLiteral("Tiny"), QStringLiteral("TINY"),
                                {{"Gen 1:1", "In the start."}}));
         {
             auto window = openReader();

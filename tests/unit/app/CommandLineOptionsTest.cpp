@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "app/CommandLineOptions.h"
 
+#include "tests/support/RowName.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -68,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                    CommandLineAction::ShowHelp, ""},
         ChoiceCase{"ToolkitOptionWithoutItsValue", {"-style"}, CommandLineAction::Refuse,
                    "option '-style' needs a value"}),
-    [](const testing::TestParamInfo<ChoiceCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 // What a stream received, read back from a temporary file.
 std::string contents(std::FILE *file)
@@ -118,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The complaint comes first, then the whole usage text.
         AnswerCase{"Unknown", {"pelarin", "--today"}, 2, false,
                    "pelarin: unknown option '--today'\nUsage: pelarin [Qt option]...\n"}),
-    [](const testing::TestParamInfo<AnswerCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 TEST(Options, RunningIsNotAnswered)
 {

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "bible-programs/bridges/BibleTimeBridge.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include "tests/support/RowName.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackCase{"Running", true, true, true,
                      "BibleTime is running and takes no reading from other programs"},
         FallbackCase{"StartFails", true, false, false, "BibleTime could not be started"}),
-    [](const testing::TestParamInfo<FallbackCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 struct SettingsCase {
     const char *name;
@@ -121,14 +121,10 @@ class DefaultBible : public testing::TestWithParam<SettingsCase> {};
 
 TEST_P(DefaultBible, IsReadFromTheSettingsFile)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("bibletimerc"));
-    if (GetParam().text) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(GetParam().text);
-    }
-    EXPECT_EQ(bridges::defaultBibleIn(path), GetParam().bible);
+    const tests::TempFolder folder;
+    if (GetParam().text)
+        folder.write("bibletimerc", GetParam().text);
+    EXPECT_EQ(bridges::defaultBibleIn(folder.qFilePath("bibletimerc")), GetParam().bible);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"NotWritten", "[General]\nbtconfig_api_version=1\n", std::nullopt},
         SettingsCase{"OtherSection", "[GUI]\ndefaults\\standardBible=KJV\n", std::nullopt},
         SettingsCase{"NoFile", nullptr, std::nullopt}),
-    [](const testing::TestParamInfo<SettingsCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 struct DesktopCase {
     const char *name;
@@ -174,6 +170,6 @@ INSTANTIATE_TEST_SUITE_P(
         DesktopCase{"SameWayland", "WAYLAND_DISPLAY=wayland-0\0"_ba, "", "wayland-0", true},
         DesktopCase{"NoDisplayAnywhere", "HOME=/h\0"_ba, "", "", true},
         DesktopCase{"TheirsOnly", "DISPLAY=:1\0"_ba, "", "", false}),
-    [](const testing::TestParamInfo<DesktopCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 } // namespace

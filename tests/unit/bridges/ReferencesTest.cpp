@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "bible-programs/bridges/References.h"
 
+#include "tests/support/RowName.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReferencesCase{"NumberedBooks", "2 John, 3 John, Jude",
                        "sword:///2John 1-1; 3John 1-1; Jude 1-1", "2John 1"},
         ReferencesCase{"BlanksInTheName", "Song of Songs 5-8", "sword:///Song 5-8", "Song 5"}),
-    [](const testing::TestParamInfo<ReferencesCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 TEST(References, NoneForNoChapters)
 {

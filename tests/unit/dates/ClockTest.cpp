@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "platform/dates/Clock.h"
 
+#include "tests/support/RowName.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Clock, LocalDate, testing::Values(
     LocalDateCase{"BeyondLocaltime", std::numeric_limits<std::time_t>::max(), 3'652'059},
     LocalDateCase{"FarBeforeLocaltime", std::numeric_limits<std::time_t>::min(),
                   platform::FirstSerial}),
-    [](const auto &testCase) { return std::string(testCase.param.name); });
+    tests::RowName());
 
 TEST(Clock, NextMidnightIsWithinADay)
 {

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "platform/dates/DateSerial.h"
 
+#include "tests/support/RowName.h"
+
 #include <gtest/gtest.h>
 
 using platform::CivilDate;
@@ -32,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(DateSerial, SerialAnchors, testing::Values(
     SerialAnchor{"UnixEpoch", 719163, {1970, 1, 1}},
     SerialAnchor{"LeapDay1996", 728718, {1996, 2, 29}},
     SerialAnchor{"LastDay", 3652059, {9999, 12, 31}}),
-    [](const auto &testCase) { return std::string(testCase.param.name); });
+    tests::RowName());
 
 TEST(DateSerial, SerialsOutsideTheCalendarAreNoDate)
 {

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "platform/dates/ShortDate.h"
 
+#include "tests/support/RowName.h"
+
 #include <gtest/gtest.h>
 
 using platform::ShortDateSettings;
@@ -42,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(ShortDate, ShortDateFormatting, testing::Values(
     FormatCase{"QuotedLiterals", "yyyy'y'mm\"m\"dd", "/", 2026, 3, 5, "2026y03m05"},
     FormatCase{"QuotedSlashIsLiteral", "d'/'m", "-", 2026, 3, 5, "5/3"},
     FormatCase{"UnclosedQuoteRunsToTheEnd", "d'x/m", "-", 2026, 3, 5, "5x/m"}),
-    [](const auto &testCase) { return std::string(testCase.param.name); });
+    tests::RowName());
 
 struct NumericCase {
     const char *name;
@@ -74,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(ShortDate, NumericFallback, testing::Values(
                 "yyyy/mm/dd", "/"},
     NumericCase{"SeparatorOfTheFormatWins", "dd/mmm/yy", "-", "dd/mm/yy", "-"},
     NumericCase{"WeekdayOnly", "dddd", "/", "dddd", "/"}),
-    [](const auto &testCase) { return std::string(testCase.param.name); });
+    tests::RowName());
 
 TEST(ShortDate, NoDateGivesEmptyText)
 {
@@ -121,6 +123,6 @@ INSTANTIATE_TEST_SUITE_P(ShortDate, PosixTranslation, testing::Values(
     PosixCase{"UnknownConversion", "%x", false, "unchanged", ""},
     PosixCase{"NoField", "date", false, "unchanged", ""},
     PosixCase{"DanglingPercent", "%d/%", false, "unchanged", ""}),
-    [](const auto &testCase) { return std::string(testCase.param.name); });
+    tests::RowName());
 
 } // namespace

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "platform/dde/DdeNames.h"
 
+#include "tests/support/RowName.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +38,6 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("org.pelarin.Dde.") + QString(239, QLatin1Char('A'))},
         BusNameCase{"TooLong", QString(240, QLatin1Char('A')), QString()},
         BusNameCase{"TooLongOnceEscaped", QString(80, QLatin1Char(' ')), QString()}),
-    [](const testing::TestParamInfo<BusNameCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 } // namespace

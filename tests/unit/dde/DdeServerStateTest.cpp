@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "platform/dde/DdeNames.h"
 #include "platform/dde/DdeServerState.h"
+#include "tests/support/RowName.h"
 
 #include <QDBusObjectPath>
 
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                  QString::fromLatin1(platform::DdeErrorTopicRefused), false},
         CallCase{"ConnectOfAnotherSignature", connectCall(Owner, 1u, "u"), Kind::NotOurs, {},
                  false}),
-    [](const testing::TestParamInfo<CallCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 TEST(DdeServerState, ConversationsEndWithTerminateOrWhenTheirPeerLeaves)
 {

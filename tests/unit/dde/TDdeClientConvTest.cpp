@@ -4,6 +4,7 @@
 
 #include "platform/dde/DdeNames.h"
 #include "tests/support/FakeDde.h"
+#include "tests/support/RowName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"TopicOnlyWithServiceApplicationStartsIt", false, {}, Verses, Fallback,
                  {std::nullopt, 1}, 33, true, 1,
                  {"connect(, VERSES)", "winExec(c:\\qvwin\\QVWIN, 7)", "connect(, VERSES)"}}),
-    [](const testing::TestParamInfo<OpenCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 struct Conversation : testing::Test {
     fakes::CallLog log;
@@ -212,6 +213,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "execute([GoTo(\"Ruth 1-4\")]\\x00, 1)"},
         MacroCase{"EndsAtItsFirstNul", QByteArray("[A]\0[B]", 7), 1, true, "execute([A]\\x00, 1)"},
         MacroCase{"Empty", "", 1, true, "execute(\\x00, 1)"}),
-    [](const testing::TestParamInfo<MacroCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 } // namespace

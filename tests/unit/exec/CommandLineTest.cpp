@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "platform/exec/CommandLine.h"
 
+#include "tests/support/RowName.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -41,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"c:\\say", " \"hi\"\\q.exe"}, {"c:\\say \"hi\"\\q.exe", ""}}},
         CandidatesCase{"OnlyBlanks", " \t ", {}},
         CandidatesCase{"Empty", "", {}}),
-    [](const testing::TestParamInfo<CandidatesCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 struct ArgumentsCase {
     const char *name;
@@ -71,6 +73,6 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"UnclosedQuoteRunsToTheEnd", R"("a b)", {"a b"}},
         ArgumentsCase{"ShellCharactersAreText", R"($(x) `y`;z|&)", {"$(x)", "`y`;z|&"}},
         ArgumentsCase{"Nothing", "  ", {}}),
-    [](const testing::TestParamInfo<ArgumentsCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 } // namespace

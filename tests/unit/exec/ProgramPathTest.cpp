@@ -3,7 +3,8 @@
 #include "platform/exec/ProgramPath.h"
 
 #include "platform/exec/ProgramLauncher.h"
-#include "tests/unit/exec/TempFolder.h"
+#include "tests/support/RowName.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +21,22 @@ class ResolveProgram : public testing::TestWithParam<ResolveCase> {
 protected:
     void SetUp() override
     {
-        m_folder.write("drives/c/qvwin/qvwin", "#!/bin/sh\n");
-        m_folder.write("drives/c/qvwin/data.exe", "data", 0644);
-        m_folder.write("drives/c/QvWin2/Prog.EXE", "#!/bin/sh\n");
-        m_folder.write("drives/c/both/tool.exe", "#!/bin/sh\n");
-        m_folder.write("drives/c/both/tool", "#!/bin/sh\n");
-        m_folder.write("drives/c/only/tool", "#!/bin/sh\n");
-        m_folder.write("drives/c/amb/abc", "#!/bin/sh\n");
-        m_folder.write("drives/c/amb/ABC", "#!/bin/sh\n");
+        m_folder.writeProgram("drives/c/qvwin/qvwin", "#!/bin/sh\n");
+        m_folder.write("drives/c/qvwin/data.exe", "data");
+        m_folder.writeProgram("drives/c/QvWin2/Prog.EXE", "#!/bin/sh\n");
+        m_folder.writeProgram("drives/c/both/tool.exe", "#!/bin/sh\n");
+        m_folder.writeProgram("drives/c/both/tool", "#!/bin/sh\n");
+        m_folder.writeProgram("drives/c/only/tool", "#!/bin/sh\n");
+        m_folder.writeProgram("drives/c/amb/abc", "#!/bin/sh\n");
+        m_folder.writeProgram("drives/c/amb/ABC", "#!/bin/sh\n");
         m_folder.folder("drives/c/dir/qvwin");
-        m_folder.write("drives/d/x", "#!/bin/sh\n");
-        m_folder.write("work/rel/prog", "#!/bin/sh\n");
-        m_folder.write("native dir/prog", "#!/bin/sh\n");
+        m_folder.writeProgram("drives/d/x", "#!/bin/sh\n");
+        m_folder.writeProgram("work/rel/prog", "#!/bin/sh\n");
+        m_folder.writeProgram("native dir/prog", "#!/bin/sh\n");
         m_layout = {m_folder.path() / "drives", 'c', m_folder.path() / "work"};
     }
 
-    TempFolder m_folder;
+    tests::TempFolder m_folder;
     platform::DriveLayout m_layout;
 };
 
@@ -86,6 +87,6 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"FileUsedAsFolder", R"(c:\qvwin\qvwin\x.exe)", "", WinExecPathNotFound},
         ResolveCase{"MissingDrive", R"(e:\qvwin.exe)", "", WinExecPathNotFound},
         ResolveCase{"NetworkShare", R"(\\server\share\x.exe)", "", WinExecPathNotFound}),
-    [](const testing::TestParamInfo<ResolveCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 } // namespace

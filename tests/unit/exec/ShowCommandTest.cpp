@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "platform/exec/ShowCommand.h"
 
+#include "tests/support/RowName.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,6 +37,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ShowCase{"TrailingText", "3 ", platform::SW_SHOWNORMAL},
                     ShowCase{"PastInt", "2147483648", platform::SW_SHOWNORMAL},
                     ShowCase{"LargestInt", "2147483647", 2147483647}),
-    [](const testing::TestParamInfo<ShowCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 } // namespace

@@ -8,7 +8,8 @@
 
 #include "tests/support/Await.h"
 #include "tests/support/Poll.h"
-#include "tests/unit/exec/TempFolder.h"
+#include "tests/support/RowName.h"
+#include "tests/support/TempFolder.h"
 
 #include <QDBusConnection>
 
@@ -65,9 +66,10 @@ TEST_P(Start, RunsTheProgramWithoutAShell)
 {
     ASSERT_FALSE(QDBusConnection::sessionBus().isConnected()) << "these tests expect no session bus";
     const StartCase &c = GetParam();
-    TempFolder root;
+    tests::TempFolder root;
     const fs::path record = root.path() / "record";
-    const fs::path program = root.write(fs::path(c.folder) / c.file, recorderScript(record));
+    const fs::path program =
+        root.writeProgram(fs::path(c.folder) / c.file, recorderScript(record));
     std::string commandLine = c.commandLine;
     if (const std::size_t at = commandLine.find("{root}"); at != std::string::npos)
         commandLine.replace(at, 6, root.path().string());
@@ -102,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"NativeFolderWithBlanks", "native dir", "qvwin", R"({root}/native dir\qvwin.exe)", 1, {}},
         StartCase{"QuotedNameAndArguments", "drives/c/my bible", "qvwin",
                   R"("c:\my bible\qvwin.exe" a "b c" d\"e $(x))", 1, {"a", "b c", "d\"e", "$(x)"}}),
-    [](const testing::TestParamInfo<StartCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 struct FailCase {
     const char *name;
@@ -118,10 +120,10 @@ class StartFails : public testing::TestWithParam<FailCase> {};
 TEST_P(StartFails, WithTheClassicErrorNumber)
 {
     const FailCase &c = GetParam();
-    TempFolder root;
+    tests::TempFolder root;
     root.folder("drives/c/qvwin");
     if (!c.file.empty())
-        root.write("drives/c/qvwin/" + c.file, c.content, c.mode);
+        root.write("drives/c/qvwin/" + c.file, c.content, fs::perms(c.mode));
     platform::SystemLauncher launcher({root.path() / "drives", 'c', root.path()});
 
     EXPECT_EQ(await::winExec(launcher, c.commandLine, platform::SW_SHOWNORMAL), c.error);
@@ -138,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"NoKnownFormat", "qvwin", std::string("\x7f\x01\x02garbage", 10), 0755,
                  R"(c:\qvwin\qvwin.exe)", platform::WinExecBadFormat},
         FailCase{"EmptyCommandLine", "", "", 0, "  ", platform::WinExecFileNotFound}),
-    [](const testing::TestParamInfo<FailCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 void noSignalHandled(int) {}
 
@@ -147,7 +149,7 @@ void noSignalHandled(int) {}
 // and the exec); it leads a session of its own, and once it ends it is no zombie of ours.
 TEST(SystemLauncher, StartsTheProgramCleanAndReapsIt)
 {
-    TempFolder root;
+    tests::TempFolder root;
     const fs::path record = root.path() / "record";
     // The shell's own fds, masks and session. The masks are read by the shell itself: while
     // it starts a child, a shell may block every signal for a moment, which a child reading
@@ -198,11 +200,12 @@ TEST(SystemLauncher, StartsTheProgramCleanAndReapsIt)
 TEST(SystemLauncher, WithoutASessionBusReturnsOnceStarted)
 {
     ASSERT_FALSE(QDBusConnection::sessionBus().isConnected()) << "this test expects no session bus";
-    TempFolder root;
+    tests::TempFolder root;
     const fs::path pidFile = root.path() / "pid";
-    root.write("drives/c/qvwin/qvwin",
-               "#!/bin/sh\necho $$ > '" + pidFile.string() + ".part' && mv '" + pidFile.string()
-                   + ".part' '" + pidFile.string() + "'\nexec sleep 30\n");
+    root.writeProgram("drives/c/qvwin/qvwin",
+                      "#!/bin/sh\necho $$ > '" + pidFile.string() + ".part' && mv '"
+                          + pidFile.string() + ".part' '" + pidFile.string()
+                          + "'\nexec sleep 30\n");
     // The probe on a bus that is not there cannot see claims: nothing is waited for.
     platform::SessionBusReadiness readiness(QDBusConnection::sessionBus());
     EXPECT_FALSE(readiness.armed());

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "bible-programs/first-stage/BusWire.h"
 #include "tests/support/DaemonReplies.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"PathWithNul", "unix:path=/tmp/x%00y", {}},
         AddressCase{"KeyWithoutValue", "unix:path=/a,guid", {}},
         AddressCase{"NoTransport", "path=/a", {}}),
-    [](const testing::TestParamInfo<AddressCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 ReadResult read(std::string_view bytes, Message &message, std::size_t &length)
 {
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"FieldOfAContainerType", answerWith(18, "v")},
                     FaultCase{"StringPastTheFields", answerWith(20, "\x40")},
                     FaultCase{"StringWithoutItsNul", answerWith(28, "x")}),
-    [](const testing::TestParamInfo<FaultCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 TEST(BusWire, OnlyAReturnOfOneBooleanIsABooleanReply)
 {

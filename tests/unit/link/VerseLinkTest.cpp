@@ -3,6 +3,7 @@
 #include "link/VerseLink.h"
 
 #include "tests/support/FakeDde.h"
+#include "tests/support/RowName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   {"winExec(" + LongDir + "\\qvwin.exe, 1)", "end",
                    "connect(QVWIN, VERSES)", "winExec(" + LongDir + "\\QVWIN, 7)"}}),
-    [](const testing::TestParamInfo<PressCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 // The window of the tests below: its caption and row change while presses wait.
 struct Window {

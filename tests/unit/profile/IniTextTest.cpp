@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "platform/profile/IniText.h"
 
+#include "tests/support/RowName.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -67,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, ReadValueTest, ::testing::Values(
     ReadRow{"InvalidUtf8Kept", "[\xC3\x28]\nk=\xFF\xFE\n", "\xC3\x28", "k", "\xFF\xFE"},
     ReadRow{"NonAsciiLettersMatchExactly", "[\xC3\x84]\nk=1\n", "\xC3\xA4", "k", std::nullopt},
     ReadRow{"EmptyText", "", "", "", std::nullopt}
-), [](const auto &row) { return std::string(row.param.name); });
+), tests::RowName());
 
 struct WriteRow {
     const char *name;
@@ -138,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Placement, WriteValueTest, ::testing::Values(
     WriteRow{"LineBreakInValueRefused", "[P]\nk=1\n", "P", "k", "2\n[Q]", "[P]\nk=1\n"},
     WriteRow{"LineBreakInSectionRefused", "", "P\rQ", "k", "v", ""},
     WriteRow{"QuotedValueRefused", "[P]\nk=1\n", "P", "k", " 'v' ", "[P]\nk=1\n"}
-), [](const auto &row) { return std::string(row.param.name); });
+), tests::RowName());
 
 // Files written by hand on the old system, or copied from there, mean what its own profile
 // functions make of them: each row reads `key` and then writes it as "7".
@@ -193,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(HandWritten, SystemRulesTest, ::testing::Values(
     // New keys still go after the last key with a value, not after a bare one.
     SystemRow{"NewKeyNotAfterBareKey", "[P]\na=1\nnote\n", "P", "k", std::nullopt,
               "[P]\na=1\nk=7\nnote\n"}
-), [](const auto &row) { return std::string(row.param.name); });
+), tests::RowName());
 
 // Reading and writing walk each line once, so megabyte lines and many lines stay quick.
 TEST(IniTextSizeTest, LongLinesAndManyLines)
@@ -239,6 +241,6 @@ INSTANTIATE_TEST_SUITE_P(Lengths, CutTextTest, ::testing::Values(
     CutRow{"StrayContinuationBytes", "abcd\x80\x80\x80", 5, "abcd\x80"},
     CutRow{"NoLeadWithinReach", "a\x80\x80\x80\x80\x80", 5, "a\x80\x80\x80\x80"},
     CutRow{"InvalidBytes", "abcd\xFF\xFF", 5, "abcd\xFF"}
-), [](const auto &row) { return std::string(row.param.name); });
+), tests::RowName());
 
 } // namespace

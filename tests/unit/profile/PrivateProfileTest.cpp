@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "platform/profile/PrivateProfile.h"
 
-#include "TempFiles.h"
+#include "tests/support/TempFolder.h"
+#include "tests/unit/profile/Unwritable.h"
 
 #include <QLockFile>
 #include <QString>
@@ -23,6 +24,8 @@
 
 using platform::getPrivateProfileString;
 using platform::WriteStatus;
+using tests::readBytes;
+using tests::writeBytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -39,7 +42,14 @@ bool written(std::string_view section, std::string_view key, std::string_view va
     return write(section, key, value, file) == WriteStatus::Written;
 }
 
-class PrivateProfileTest : public TempFolderTest {};
+// Each test has a folder of its own for its settings files.
+class PrivateProfileTest : public testing::Test {
+protected:
+    std::string path(std::string_view name) const { return m_folder.filePath(name); }
+
+private:
+    tests::TempFolder m_folder;
+};
 
 TEST_F(PrivateProfileTest, ValueAndDefaultCutTo255Bytes)
 {

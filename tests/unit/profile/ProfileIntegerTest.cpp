@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "platform/profile/ProfileInteger.h"
 
+#include "tests/support/RowName.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, ParseProfileIntegerTest, ::testing::Values(
     IntegerRow{"True", "true", std::nullopt},
     IntegerRow{"EmbeddedNul", std::string("1\0" "2", 3), std::nullopt},
     IntegerRow{"FullWidthDigit", "\xEF\xBC\x91", std::nullopt}
-), [](const auto &row) { return std::string(row.param.name); });
+), tests::RowName());
 
 TEST(FormatProfileIntegerTest, DecimalWithoutPlusOrLeadingZeros)
 {

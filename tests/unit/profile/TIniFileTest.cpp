@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "platform/profile/TIniFile.h"
 
-#include "TempFiles.h"
+#include "tests/support/RowName.h"
+#include "tests/support/TempFolder.h"
+#include "tests/unit/profile/Unwritable.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +13,25 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 using namespace std::string_literals;
 using platform::EIniFileException;
 using platform::TIniFile;
+using tests::readBytes;
+using tests::writeBytes;
 namespace fs = std::filesystem;
 
 namespace {
 
-class TIniFileTest : public TempFolderTest {
+// Each test has a folder of its own for its settings files.
+class TIniFileTest : public testing::Test {
 protected:
+    std::string path(std::string_view name) const { return m_folder.filePath(name); }
     std::string iniPath() const { return path("Pelarin.ini"); }
+
+private:
+    tests::TempFolder m_folder;
 };
 
 struct StringRow {
@@ -63,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, ReadStringTest, ::testing::Values(
               "Directory", "\xFE\xFF"},
     StringRow{"ByteOrderMark", "\xEF\xBB\xBF[Pelarin]\r\nDirectory=D\r\n", "Pelarin", "Directory", "D"},
     StringRow{"CrOnly", "[Pelarin]\rLeft=1\rDirectory=D\r", "Pelarin", "Directory", "D"}
-), [](const auto &row) { return std::string(row.param.name); });
+), tests::RowName());
 
 struct BoolRow {
     const char *name;
@@ -96,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ReadBoolTest, ::testing::Values(
     BoolRow{"True", "true", false, true},
     BoolRow{"Empty", "", false, true},
     BoolRow{"Missing", std::nullopt, false, true}
-), [](const auto &row) { return std::string(row.param.name); });
+), tests::RowName());
 
 TEST_F(TIniFileTest, ReadIntegerFallsBackToDefault)
 {
@@ -227,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteFailureTest, ::testing::Values(
                 writeBytes(d + "Pelarin.ini", Settings);
                 return makeUnwritable(d + "Pelarin.ini", fs::perms(0444));
             }, "Left", true}
-), [](const auto &row) { return std::string(row.param.name); });
+), tests::RowName());
 
 // Large and broken files are read without trouble, up to the limit; beyond it a file is
 // left alone, without an error.

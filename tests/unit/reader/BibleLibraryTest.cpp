@@ -3,10 +3,11 @@
 #include "bible-programs/reader/BibleLibrary.h"
 
 #include "schedule/Readings.h"
-#include "support/TinyModule.h"
+#include "tests/support/RowName.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TinyModule.h"
 
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <versificationmgr.h>
 
@@ -24,8 +25,7 @@ class Bible : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_home.isValid());
-        ::setenv("HOME", m_home.path().toLocal8Bit().constData(), 1);
+        ::setenv("HOME", m_home.path().c_str(), 1);
         ::unsetenv("SWORD_PATH");
     }
 
@@ -50,7 +50,7 @@ protected:
         return chosen ? chosen->module : QString();
     }
 
-    QTemporaryDir m_home;
+    tests::TempFolder m_home;
 };
 
 int kjvVerses(const reading::ChapterSpan &span, int chapter)
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "And I saw an angel come down from heaven, having the key of the bottomless pit and "
                    "a great chain in his hand.",
                    "The grace of our Lord Jesus Christ be with you all. Amen."}),
-    [](const testing::TestParamInfo<AnchorCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 TEST_F(Bible, ShowsPsalmTitlesAndWordsOfChristInRedOnlyWhenAsked)
 {
@@ -153,7 +153,7 @@ TEST_F(Bible, ShowsPsalmTitlesAndWordsOfChristInRedOnlyWhenAsked)
 
 TEST_F(Bible, FindsAModuleOfTheUsersOwnBesideTheInstalledOnes)
 {
-    ASSERT_TRUE(makeTinyModule(m_home.path(), QStringLiteral("Tiny"), QStringLiteral("TINY"),
+    ASSERT_TRUE(makeTinyModule(m_home.qPath(), QStringLiteral("Tiny"), QStringLiteral("TINY"),
                                {{"Gen 1:1", "In the start."}, {"Gen 1:3", "Light."}}));
     BibleLibrary bible;
     QStringList names;
@@ -175,8 +175,8 @@ TEST_F(Bible, FindsAModuleOfTheUsersOwnBesideTheInstalledOnes)
 
 TEST_F(Bible, AnEmptyLibraryHasNoTranslation)
 {
-    ASSERT_TRUE(QDir().mkpath(m_home.filePath(QStringLiteral("library/mods.d"))));
-    ::setenv("SWORD_PATH", m_home.filePath(QStringLiteral("library")).toLocal8Bit().constData(), 1);
+    ASSERT_TRUE(QDir().mkpath(m_home.qFilePath("library/mods.d")));
+    ::setenv("SWORD_PATH", m_home.filePath("library").c_str(), 1);
     BibleLibrary bible;
     EXPECT_TRUE(bible.translations().isEmpty());
     EXPECT_EQ(bible.choose({}), nullptr);

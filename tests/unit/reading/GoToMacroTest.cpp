@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "reading/GoToMacro.h"
 
+#include "tests/support/RowName.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -46,6 +48,6 @@ INSTANTIATE_TEST_SUITE_P(
         DataCase{"Nothing", ""s, std::nullopt},
         DataCase{"NulAlone", "\0"s, std::nullopt},
         DataCase{"BlankBefore", " [GoTo(\"Ruth 1-4\")]\0"s, std::nullopt}),
-    [](const testing::TestParamInfo<DataCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "reading/Passage.h"
 
 #include "schedule/Readings.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         // One bad part spoils the whole reading: never a partial passage.
         SpansCase{"OneBadPart", "Obadiah, Genesis 51", None},
         SpansCase{"Garbage", "\x01\xff[GoTo(\"x\")]", None}),
-    [](const testing::TestParamInfo<SpansCase> &row) { return std::string(row.param.name); });
+    tests::RowName());
 
 TEST(Passage, EveryDayOfTheScheduleIsAPassageAndTheYearReadsTheWholeBible)
 {

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "schedule/DayIndex.h"
 #include "schedule/Readings.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(DayIndex, DayIndexExamples, testing::Values(
     IndexCase{"LeapDayOf2000", 2000, 2, 29, 365, "Leap Year"},
     IndexCase{"YearOne", 1, 1, 1, 0, "Genesis 1-4"},
     IndexCase{"LastSupportedDay", 9999, 12, 31, 364, "Revelation 20-22"}),
-    [](const auto &testCase) { return std::string(testCase.param.name); });
+    tests::RowName());
 
 // Every day of the calendar, reached by single-precision steps from the first day: each step
 // forward lands on the next serial exactly, a step back returns, and the row follows month and

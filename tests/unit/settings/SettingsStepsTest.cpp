@@ -2,11 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "settings/SettingsSteps.h"
 
+#include "tests/support/RowName.h"
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,29 +28,14 @@ struct FakeWindow final : settings::SettingsTarget {
     void setOnTop(bool v) override { m_onTop = v; log.push_back(v ? "box on" : "box off"); }
 };
 
+// Each test has a folder of its own for its settings file.
 class SettingsFolder : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path()
-            / ("pelarin-settings-" + std::to_string(::getpid()) + "-"
-               + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    std::string path() const { return m_folder.filePath("pelarin.ini"); }
+    void writeFile(const std::string &text) const { tests::writeBytes(path(), text); }
+    std::string readFile() const { return tests::readBytes(path()); }
 
-    std::string path() const { return (m_dir / "pelarin.ini").string(); }
-    void writeFile(const std::string &text) const { std::ofstream(path(), std::ios::binary) << text; }
-    std::string readFile() const
-    {
-        std::ifstream in(path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    fs::path m_dir;
+    tests::TempFolder m_folder;
 };
 
 struct LoadCase {
@@ -67,7 +53,7 @@ TEST_P(Loading, AppliesTheFile)
     const LoadCase &row = GetParam();
     if (row.file)
         writeFile(row.file);
-    const auto file = settings::openSettingsFile(m_dir.string());
+    const auto file = settings::openSettingsFile(m_folder.path().string());
     EXPECT_EQ(file->fileName(), path());
     settings::FolderText qvDir;
     FakeWindow window;
@@ -110,12 +96,12 @@ INSTANTIATE_TEST_SUITE_P(Settings, Loading, testing::Values(
              "Directory=\"Q:\\My Bible\\QV Win\"\r\n",
              120, 32, true, "Q:\\My Bible\\QV Win"},
     LoadCase{"GarbageFile", "\x01\x02\xff\xfe[Pel\0arin\nLeft=5", 100, 100, false, "c:\\qvwin"}),
-    [](const auto &testCase) { return std::string(testCase.param.name); });
+    tests::RowName());
 
 TEST_F(SettingsFolder, LoadingSetsBothEdgesBeforeTestingAndTheBoxLast)
 {
     writeFile("[Pelarin]\nLeft=1200\nTop=1300\nOnTop=1\n");
-    const auto file = settings::openSettingsFile(m_dir.string());
+    const auto file = settings::openSettingsFile(m_folder.path().string());
     settings::FolderText qvDir;
     FakeWindow window;
     settings::loadSettings(*file, qvDir, window);
@@ -127,7 +113,7 @@ TEST_F(SettingsFolder, LoadingSetsBothEdgesBeforeTestingAndTheBoxLast)
 TEST_F(SettingsFolder, FolderKeepsIts255FirstCharacters)
 {
     writeFile("[Pelarin]\nDirectory=" + std::string(300, 'x') + "\n");
-    const auto file = settings::openSettingsFile(m_dir.string());
+    const auto file = settings::openSettingsFile(m_folder.path().string());
     settings::FolderText qvDir;
     FakeWindow window;
     settings::loadSettings(*file, qvDir, window);
@@ -136,21 +122,19 @@ TEST_F(SettingsFolder, FolderKeepsIts255FirstCharacters)
 
 TEST_F(SettingsFolder, FirstSaveWritesExactlyTheThreeKeys)
 {
-    auto file = settings::openSettingsFile((m_dir / "new-folder").string());
+    auto file = settings::openSettingsFile((m_folder.path() / "new-folder").string());
     FakeWindow window;
     window.m_left = 100;
     window.m_top = 100;
     settings::saveSettings(*file, window);
-    std::ifstream in(m_dir / "new-folder" / "pelarin.ini", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "[Pelarin]\nLeft=100\nTop=100\nOnTop=0\n");
+    EXPECT_EQ(tests::readBytes(m_folder.path() / "new-folder" / "pelarin.ini"),
+              "[Pelarin]\nLeft=100\nTop=100\nOnTop=0\n");
 }
 
 TEST_F(SettingsFolder, SaveKeepsWhatTheUserWrote)
 {
     writeFile("; my settings\r\n[Pelarin]\r\nDirectory=d:\\bible\r\nleft = 5\r\n\r\n[Other]\r\nx=1\r\n");
-    auto file = settings::openSettingsFile(m_dir.string());
+    auto file = settings::openSettingsFile(m_folder.path().string());
     FakeWindow window;
     window.m_left = -40;
     window.m_top = 1200;
@@ -163,8 +147,8 @@ TEST_F(SettingsFolder, SaveKeepsWhatTheUserWrote)
 TEST_F(SettingsFolder, FailedWriteStopsAtTheFirstKey)
 {
     // A folder where the file should be: it can be neither read nor replaced, even by root.
-    fs::create_directories(m_dir / "pelarin.ini");
-    auto file = settings::openSettingsFile(m_dir.string());
+    fs::create_directories(m_folder.path() / "pelarin.ini");
+    auto file = settings::openSettingsFile(m_folder.path().string());
     FakeWindow window;
     try {
         settings::saveSettings(*file, window);
@@ -174,7 +158,7 @@ TEST_F(SettingsFolder, FailedWriteStopsAtTheFirstKey)
     }
     // Top and OnTop were never even looked at.
     EXPECT_EQ(window.log, std::vector<std::string>{"read left"});
-    EXPECT_TRUE(fs::is_directory(m_dir / "pelarin.ini"));
+    EXPECT_TRUE(fs::is_directory(m_folder.path() / "pelarin.ini"));
 }
 
 } // namespace
