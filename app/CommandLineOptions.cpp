@@ -12,9 +12,24 @@ namespace {
 // The options that the toolkit takes out of the command line itself (the application object,
 // the windowing layer and the X11 platform); written here without their leading dash.
 constexpr std::array<std::string_view, 18> ToolkitOptionsWithValue{
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-    "qwindowicon", "qwindowtitle", "session", "style", "stylesheet", "display", "geometry",
-    "title", "icon", "name", "visual", "dialogs", "fontengine",
+    "platform",
+    "platformpluginpath",
+    "platformtheme",
+    "plugin",
+    "qwindowgeometry",
+    "qwindowicon",
+    "qwindowtitle",
+    "session",
+    "style",
+    "stylesheet",
+    "display",
+    "geometry",
+    "title",
+    "icon",
+    "name",
+    "visual",
+    "dialogs",
+    "fontengine",
 };
 constexpr std::array<std::string_view, 7> ToolkitFlags{
     "reverse", "widgetcount", "sync", "nograb", "dograb", "testability", "qmljsdebugger",
@@ -22,7 +37,9 @@ constexpr std::array<std::string_view, 7> ToolkitFlags{
 // The only ones that the toolkit also reads as "-name=value"; it leaves any other such form on
 // the command line unread, so a user's choice would be dropped without a word.
 constexpr std::array<std::string_view, 3> ToolkitOptionsWithValueAfterEquals{
-    "style", "stylesheet", "qmljsdebugger",
+    "style",
+    "stylesheet",
+    "qmljsdebugger",
 };
 
 bool contains(std::span<const std::string_view> names, std::string_view name)

@@ -14,15 +14,15 @@
 namespace app {
 
 enum class CommandLineAction {
-    Run,          // nothing of ours: start the program (the toolkit takes its own options)
-    ShowHelp,     // -h, --help
-    ShowVersion,  // -v, --version
-    Refuse,       // an unknown option, a stray argument, or a toolkit option without its value
+    Run,         // nothing of ours: start the program (the toolkit takes its own options)
+    ShowHelp,    // -h, --help
+    ShowVersion, // -v, --version
+    Refuse,      // an unknown option, a stray argument, or a toolkit option without its value
 };
 
 struct CommandLineChoice {
     CommandLineAction action = CommandLineAction::Run;
-    std::string complaint;  // with Refuse: one line saying what was wrong, without a newline
+    std::string complaint; // with Refuse: one line saying what was wrong, without a newline
 };
 
 // Looks at the arguments after the program name. The toolkit's options are recognised with one

@@ -6,10 +6,9 @@
 // and the toolkit's own options.
 
 #include "app/CommandLineOptions.h"
+#include "link/VerseLink.h"
 #include "platform/dates/Clock.h"
 #include "platform/dates/ShortDate.h"
-#include "link/VerseLink.h"
-#include "reading/ServiceNames.h"
 #include "platform/dde/DBusDdeTransport.h"
 #include "platform/dde/DdeNames.h"
 #include "platform/exec/SessionBusReadiness.h"
@@ -18,6 +17,7 @@
 #include "platform/vcl/SessionEnd.h"
 #include "platform/vcl/Startup.h"
 #include "platform/vcl/TApplication.h"
+#include "reading/ServiceNames.h"
 #include "resources/Pictures.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -55,8 +55,8 @@ int main(int argc, char *argv[])
     platform::SystemLauncher launcher(platform::installedDriveLayout(), &readiness,
                                       std::chrono::seconds(5), bibleBusName);
     platform::DBusDdeTransport transport(QDBusConnection::sessionBus());
-    TForm1Services services{&clock, platform::userShortDateSettings(),
-                            platform::windowsDirectory(), &launcher, &transport};
+    TForm1Services services{&clock, platform::userShortDateSettings(), platform::windowsDirectory(),
+                            &launcher, &transport};
 
     platform::TApplication::setTitle(QStringLiteral("Pelarin"));
     platform::TApplication::setStoredPictures(resources::storedPicture);

@@ -98,10 +98,10 @@ int main(int argc, char *argv[])
     bus.call(connectCall());
     const double before = residentKiB(readerProcess.processId());
 
-    QMap<QString, int> answers;  // reply or error name -> how many
+    QMap<QString, int> answers; // reply or error name -> how many
     const auto tally = [&](const QDBusMessage &reply) {
         ++answers[reply.type() == QDBusMessage::ErrorMessage ? reply.errorName()
-                                                              : QStringLiteral("accepted")];
+                                                             : QStringLiteral("accepted")];
     };
     if (mode == QLatin1String("leave")) {
         // Each connect from a connection of its own, which then leaves without a word.

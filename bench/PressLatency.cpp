@@ -10,12 +10,12 @@
 // Runs the reader offscreen and has it record into a temporary folder.
 
 #include "link/VerseLink.h"
-#include "reading/ServiceNames.h"
 #include "platform/dde/DBusDdeTransport.h"
 #include "platform/dde/DdeNames.h"
 #include "platform/dde/TDdeClientConv.h"
 #include "platform/exec/SessionBusReadiness.h"
 #include "platform/exec/SystemLauncher.h"
+#include "reading/ServiceNames.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -53,14 +53,15 @@ struct Bench {
                                       platform::ddeBusName(QString::fromLatin1(reading::Service))};
     platform::DBusDdeTransport transport{QDBusConnection::sessionBus()};
     platform::TDdeClientConv conversation{transport, launcher};
-    verselink::VersePresses presses{
-        conversation, launcher,
-        {[] { return std::string("c:\\qvwin"); }, [this] { return reading; },
-         [this] { return reading.toStdString(); }}};
+    verselink::VersePresses presses{conversation,
+                                    launcher,
+                                    {[] { return std::string("c:\\qvwin"); },
+                                     [this] { return reading; },
+                                     [this] { return reading.toStdString(); }}};
 
     struct Times {
-        double sent = -1;      // the press is over: the macro went to the bus
-        double recorded = -1;  // the reader has recorded it
+        double sent = -1;     // the press is over: the macro went to the bus
+        double recorded = -1; // the reader has recorded it
     };
 
     // One press; the times are negative when the press did not end, or the log did not grow,
@@ -118,7 +119,8 @@ struct Bench {
             const qsizetype close = line.lastIndexOf(')');
             char state = 0;
             int parent = 0;
-            if (close > 0 && std::sscanf(line.constData() + close + 1, " %c %d", &state, &parent) == 2
+            if (close > 0
+                && std::sscanf(line.constData() + close + 1, " %c %d", &state, &parent) == 2
                 && parent == ::getpid() && state != 'Z')
                 ++count;
         }

@@ -57,9 +57,9 @@ int writeSvg(const QImage &source, const char *out)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return fail("cannot write", out);
     QTextStream svg(&file);
-    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << source.width()
-        << "\" height=\"" << source.height() << "\" viewBox=\"0 0 " << source.width() << ' '
-        << source.height() << "\" shape-rendering=\"crispEdges\">\n";
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << source.width() << "\" height=\""
+        << source.height() << "\" viewBox=\"0 0 " << source.width() << ' ' << source.height()
+        << "\" shape-rendering=\"crispEdges\">\n";
     for (int y = 0; y < source.height(); ++y) {
         for (int x = 0; x < source.width();) {
             const QRgb pixel = source.pixel(x, y);

@@ -23,9 +23,9 @@ std::string fallbackCommand(std::string_view qvDir);
 
 // What a press reads from the window, each at the step that needs it.
 struct PressSource {
-    std::function<std::string()> qvDir;               // the folder, as the settings' bytes
-    std::function<QString()> caption;                 // the verse button's caption
-    std::function<std::string()> selectedRow;         // the schedule row of the selected date
+    std::function<std::string()> qvDir;       // the folder, as the settings' bytes
+    std::function<QString()> caption;         // the verse button's caption
+    std::function<std::string()> selectedRow; // the schedule row of the selected date
 };
 
 // The verse button's presses. Each press, in full:

@@ -24,8 +24,7 @@ std::optional<std::string> readingFromGoTo(std::string_view data)
     if (!data.ends_with('\0'))
         return std::nullopt;
     data.remove_suffix(1);
-    if (data.size() < Head.size() + Tail.size() || !data.starts_with(Head)
-        || !data.ends_with(Tail))
+    if (data.size() < Head.size() + Tail.size() || !data.starts_with(Head) || !data.ends_with(Tail))
         return std::nullopt;
     const std::string_view reading =
         data.substr(Head.size(), data.size() - Head.size() - Tail.size());

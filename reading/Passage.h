@@ -16,9 +16,9 @@ namespace reading {
 // One book of the 66 of the Protestant canon, with its chapter count in the King James
 // versification.
 struct Book {
-    std::string_view name;    // as the schedule writes it: "Song of Songs", "1 Samuel", "Psalms"
-    std::string_view osisId;  // the OSIS book id: "Song", "1Sam", "Ps"
-    int chapters;             // [1, 150]
+    std::string_view name;   // as the schedule writes it: "Song of Songs", "1 Samuel", "Psalms"
+    std::string_view osisId; // the OSIS book id: "Song", "1Sam", "Ps"
+    int chapters;            // [1, 150]
 };
 
 // The 66 books in canonical order, Genesis first and Revelation last.
@@ -29,10 +29,10 @@ const Book *findBook(std::string_view name);
 
 // Chapters firstChapter to lastChapter, both included, of one book.
 struct ChapterSpan {
-    std::string book;    // the book's name as the schedule writes it
-    std::string osisId;  // its OSIS id
-    int firstChapter;    // [1, lastChapter]
-    int lastChapter;     // [firstChapter, the book's chapter count]
+    std::string book;   // the book's name as the schedule writes it
+    std::string osisId; // its OSIS id
+    int firstChapter;   // [1, lastChapter]
+    int lastChapter;    // [firstChapter, the book's chapter count]
 
     bool operator==(const ChapterSpan &) const = default;
 };

@@ -23,12 +23,9 @@ struct StoredPicture {
 };
 
 const StoredPicture Pictures[] = {
-    {QLatin1StringView("emblem"), emblem_xpm},
-    {QLatin1StringView("left"), left_xpm},
-    {QLatin1StringView("right"), right_xpm},
-    {QLatin1StringView("ok"), ok_xpm},
-    {QLatin1StringView("banner"), banner_xpm},
-    {QLatin1StringView("MAINICON"), pelarin_xpm},
+    {QLatin1StringView("emblem"), emblem_xpm}, {QLatin1StringView("left"), left_xpm},
+    {QLatin1StringView("right"), right_xpm},   {QLatin1StringView("ok"), ok_xpm},
+    {QLatin1StringView("banner"), banner_xpm}, {QLatin1StringView("MAINICON"), pelarin_xpm},
 };
 
 } // namespace

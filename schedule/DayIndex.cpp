@@ -24,12 +24,12 @@ std::int16_t daysThisYear(platform::TDateTime serial)
     const platform::CivilDate date = platform::splitSerial(serial);
     if (date.month == 0)
         return 0;
-    std::uint16_t sum = 0;  // [0, 334]
+    std::uint16_t sum = 0; // [0, 334]
     for (int m = 1; m < date.month; ++m)
         sum = static_cast<std::uint16_t>(sum + DaysInMonth[m]);
     if (date.month == 2 && date.day == 29)
         return LeapDayIndex;
-    return static_cast<std::int16_t>(sum + date.day - 1);  // [0, 364]
+    return static_cast<std::int16_t>(sum + date.day - 1); // [0, 364]
 }
 
 SelectedDateValue selectedDateFromToday(platform::TDateTime today)

@@ -8,6 +8,8 @@ namespace {
 // The year's readings, row 0 for 1 January to row 364 for 31 December, then the leap-day row.
 // The texts stand exactly as the schedule gives them: rows 120/121 overlap in 1 Chronicles 11-12
 // and no row names Amos 4, and neither is to be "mended".
+// The table keeps its rows of days and its index marks as they stand.
+// clang-format off
 constexpr std::array<std::string_view, ReadingCount> ScheduleTexts{
     /*   0 */ "Genesis 1-4", "Genesis 5-8", "Genesis 9-12", "Genesis 13-17", "Genesis 18-20",
               "Genesis 21-23", "Genesis 24-25", "Genesis 26-28", "Genesis 29-31", "Genesis 32-35",
@@ -120,6 +122,7 @@ constexpr std::array<std::string_view, ReadingCount> ScheduleTexts{
               "Revelation 15-17", "Revelation 18-19", "Revelation 20-22",
     /* 365 */ "Leap Year",
 };
+// clang-format on
 
 } // namespace
 

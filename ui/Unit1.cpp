@@ -23,7 +23,10 @@ namespace {
 // the window whose handler runs.
 class WindowSettings final : public settings::SettingsTarget {
 public:
-    explicit WindowSettings(TForm1 &form) : m_form(form) {}
+    explicit WindowSettings(TForm1 &form)
+        : m_form(form)
+    {
+    }
     int left() const override { return Form1->left(); }
     int top() const override { return Form1->top(); }
     void setLeft(int left) override { Form1->setLeft(left); }
@@ -41,8 +44,8 @@ TForm1::TForm1(TForm1Services services, QWidget *parent)
     : platform::TForm(parent)
     , DdeClientConv(*services.transport, *services.launcher)
     , m_presses(DdeClientConv, *services.launcher,
-                 {[] { return QVDir.str(); }, [this] { return VerseButton1->text(); },
-                  [this] { return std::string(selectedReading()); }})
+                {[] { return QVDir.str(); }, [this] { return VerseButton1->text(); },
+                 [this] { return std::string(selectedReading()); }})
     , m_services(std::move(services))
     , m_dateCaption(m_services.shortDate)
 {
@@ -167,7 +170,7 @@ void TForm1::dayChanged()
 {
     const platform::TDateTime endedDay = m_today;
     if (takeToday() == endedDay)
-        return;  // the day has not turned yet: the timer is aimed anew
+        return; // the day has not turned yet: the timer is aimed anew
     if (SelectedDate == schedule::selectedDateFromToday(endedDay))
         DateButton1Click(this);
 }

@@ -25,11 +25,11 @@
 
 // What the main window takes from the platform; tests put their own in place.
 struct TForm1Services {
-    const platform::Clock *clock = nullptr;    // today's date
-    platform::ShortDateSettings shortDate;     // the user's short date format, read at start-up
-    std::string windowsDirectory;              // the folder of the settings file
-    platform::ProgramLauncher *launcher = nullptr;  // starts the Bible program
-    platform::DdeTransport *transport = nullptr;    // carries the conversation with it
+    const platform::Clock *clock = nullptr;        // today's date
+    platform::ShortDateSettings shortDate;         // the user's short date format, read at start-up
+    std::string windowsDirectory;                  // the folder of the settings file
+    platform::ProgramLauncher *launcher = nullptr; // starts the Bible program
+    platform::DdeTransport *transport = nullptr;   // carries the conversation with it
 };
 
 // The main window: the date, its reading, the arrows, the date button, the on-top box and the
@@ -59,11 +59,11 @@ public:
     // The conversation with the Bible program; only the verse button uses it.
     platform::TDdeClientConv DdeClientConv;
 
-    using Ui::TForm1::CheckBox;
     using Ui::TForm1::AboutButton1;
-    using Ui::TForm1::UpButton1;
-    using Ui::TForm1::DownButton1;
+    using Ui::TForm1::CheckBox;
     using Ui::TForm1::DateButton1;
+    using Ui::TForm1::DownButton1;
+    using Ui::TForm1::UpButton1;
     using Ui::TForm1::VerseButton1;
 
 private:

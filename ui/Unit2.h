@@ -15,14 +15,14 @@ public:
 
     void OKButtonClick(QObject *Sender);
 
-    using Ui::TAboutBox::Panel1;
-    using Ui::TAboutBox::OKButton;
-    using Ui::TAboutBox::ProgramIcon;
-    using Ui::TAboutBox::ProductName;
-    using Ui::TAboutBox::Version;
-    using Ui::TAboutBox::Copyright;
     using Ui::TAboutBox::Comments;
+    using Ui::TAboutBox::Copyright;
     using Ui::TAboutBox::Image1;
+    using Ui::TAboutBox::OKButton;
+    using Ui::TAboutBox::Panel1;
+    using Ui::TAboutBox::ProductName;
+    using Ui::TAboutBox::ProgramIcon;
+    using Ui::TAboutBox::Version;
 };
 
 extern TAboutBox *AboutBox;

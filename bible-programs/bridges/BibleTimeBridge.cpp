@@ -27,8 +27,9 @@ BibleTimeBridge::BibleTimeBridge(QString program, Fallback &reader, StartProgram
 void BibleTimeBridge::open(const Reading &reading)
 {
     if (m_program.isEmpty()) {
-        m_reader.showReading(reading.text,
-                             QStringLiteral("BibleTime is not installed: install the package bibletime"));
+        m_reader.showReading(
+            reading.text,
+            QStringLiteral("BibleTime is not installed: install the package bibletime"));
         return;
     }
     // Two quick presses of one reading: the first start is on its way with it.
@@ -74,8 +75,7 @@ QString bibleTimeSettingsPath()
     return QDir::homePath() + QStringLiteral("/.bibletime/bibletimerc");
 }
 
-bool onDesktop(const QByteArray &environment, const QByteArray &display,
-               const QByteArray &wayland)
+bool onDesktop(const QByteArray &environment, const QByteArray &display, const QByteArray &wayland)
 {
     QByteArray theirDisplay;
     QByteArray theirWayland;
@@ -97,7 +97,8 @@ bool processRunningOnDesktop(const QByteArray &name)
     const QByteArray display = qgetenv("DISPLAY");
     const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
     const uid_t us = getuid();
-    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList pids =
+        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &pid : pids) {
         bool numeric = false;
         pid.toUInt(&numeric);

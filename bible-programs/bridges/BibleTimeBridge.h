@@ -57,8 +57,7 @@ QString bibleTimeSettingsPath();
 // Whether a process environment (NUL-separated NAME=value entries, as /proc/<pid>/environ holds
 // them) is on the X display `display`, or, without one, on the Wayland display `wayland`. A
 // process on neither counts when we have neither either.
-bool onDesktop(const QByteArray &environment, const QByteArray &display,
-               const QByteArray &wayland);
+bool onDesktop(const QByteArray &environment, const QByteArray &display, const QByteArray &wayland);
 
 // Whether a process of ours whose name is `name` runs on our desktop, from /proc.
 bool processRunningOnDesktop(const QByteArray &name);

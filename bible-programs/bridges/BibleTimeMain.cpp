@@ -23,13 +23,14 @@ std::optional<QString> installedDefaultBible()
 
 int main(int argc, char *argv[])
 {
-    return bridges::runBridge(argc, argv, {"pelarin-bibletime-bridge", "BibleTime", PELARIN_FIRST_STAGE},
-                              [](QDBusConnection, bridges::Fallback &reader) {
-                                  return std::make_unique<bridges::BibleTimeBridge>(
-                                      bridges::installedProgram(QStringLiteral("bibletime")),
-                                      reader, bridges::startDetached,
-                                      bridges::BibleTimeBridge::Probes{
-                                          [] { return bridges::processRunningOnDesktop("bibletime"); },
-                                          installedDefaultBible});
-                              });
+    return bridges::runBridge(
+        argc, argv, {"pelarin-bibletime-bridge", "BibleTime", PELARIN_FIRST_STAGE},
+        [](QDBusConnection, bridges::Fallback &reader) {
+            return std::make_unique<bridges::BibleTimeBridge>(
+                bridges::installedProgram(QStringLiteral("bibletime")), reader,
+                bridges::startDetached,
+                bridges::BibleTimeBridge::Probes{
+                    [] { return bridges::processRunningOnDesktop("bibletime"); },
+                    installedDefaultBible});
+        });
 }

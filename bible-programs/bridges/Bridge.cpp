@@ -60,12 +60,13 @@ bool BridgeService::take(const QString &text)
 
 int serve(QCoreApplication &application, BridgeService &service, const char *name)
 {
-    platform::DdeServer::startOnceTheLoopRuns([&service] { return service.start(); },
-                                              [name](platform::DdeServer::StartResult) {
-        std::fprintf(stderr, "%s: cannot serve on the session bus; readings cannot be received\n",
-                     name);
-        QCoreApplication::exit(1);
-    });
+    platform::DdeServer::startOnceTheLoopRuns(
+        [&service] { return service.start(); },
+        [name](platform::DdeServer::StartResult) {
+            std::fprintf(
+                stderr, "%s: cannot serve on the session bus; readings cannot be received\n", name);
+            QCoreApplication::exit(1);
+        });
     return application.exec();
 }
 

@@ -24,8 +24,8 @@ namespace bridges {
 
 // One reading as a bridge hands it on: the text Pelarin sent and the chapters it names.
 struct Reading {
-    QString text;                               // "Obadiah, Jonah"
-    std::vector<reading::ChapterSpan> spans;    // never empty
+    QString text;                            // "Obadiah, Jonah"
+    std::vector<reading::ChapterSpan> spans; // never empty
 };
 
 // The reading window a bridge shows in place of a program that cannot take the reading.

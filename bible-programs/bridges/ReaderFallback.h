@@ -3,8 +3,8 @@
 #pragma once
 
 #include "bible-programs/bridges/Bridge.h"
-#include "platform/exec/SystemLauncher.h"
 #include "bible-programs/reader/ReaderWindow.h"
+#include "platform/exec/SystemLauncher.h"
 
 #include <QApplication>
 

@@ -24,8 +24,8 @@ namespace bridges {
 class XiphosBridge {
 public:
     struct Times {
-        std::chrono::milliseconds answer{10000};   // how long a start may take to answer
-        std::chrono::milliseconds poll{200};       // how often a starting Xiphos is asked
+        std::chrono::milliseconds answer{10000}; // how long a start may take to answer
+        std::chrono::milliseconds poll{200};     // how often a starting Xiphos is asked
     };
 
     // `program`: Xiphos's path, empty when it is not installed.
@@ -61,7 +61,7 @@ private:
     QElapsedTimer m_waiting;
     QTimer m_poll;
     QDBusServiceWatcher m_watcher;
-    QObject m_calls;  // the calls under way; they end with the bridge
+    QObject m_calls; // the calls under way; they end with the bridge
 };
 
 } // namespace bridges

@@ -47,22 +47,24 @@ public:
         socketAddress.sun_family = AF_UNIX;
         const std::size_t offset = address.abstract ? 1 : 0;
         // A file name needs its NUL; an abstract one is counted by the length given.
-        if (address.name.size() + offset + (address.abstract ? 0 : 1) > sizeof socketAddress.sun_path) {
+        if (address.name.size() + offset + (address.abstract ? 0 : 1)
+            > sizeof socketAddress.sun_path) {
             unreachable = true;
             return false;
         }
         std::memcpy(socketAddress.sun_path + offset, address.name.data(), address.name.size());
-        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset
-                                                   + address.name.size()
-                                                   + (address.abstract ? 0 : 1));
+        const auto length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + address.name.size()
+                                   + (address.abstract ? 0 : 1));
         m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (m_fd < 0)
             return false;
         // A daemon whose queue of new connections is full keeps connect waiting; not for ever.
         int result;
         do
-            result = boundSends() ? ::connect(m_fd, reinterpret_cast<const sockaddr *>(&socketAddress), length)
-                                  : -1;
+            result = boundSends()
+                ? ::connect(m_fd, reinterpret_cast<const sockaddr *>(&socketAddress), length)
+                : -1;
         while (result < 0 && errno == EINTR);
         return result == 0;
     }
@@ -86,7 +88,8 @@ public:
     bool receive(std::string &into)
     {
         for (;;) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_deadline - Clock::now());
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(m_deadline - Clock::now());
             if (left.count() <= 0)
                 return false;
             pollfd wanted{m_fd, POLLIN, 0};
@@ -111,7 +114,8 @@ private:
     // left or the bound cannot be set (a zero bound would mean none at all).
     bool boundSends()
     {
-        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(m_deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::microseconds>(m_deadline - Clock::now());
         if (left.count() <= 0) {
             errno = ETIMEDOUT;
             return false;
@@ -172,7 +176,7 @@ Owner nameHasOwner(std::string_view addresses, std::string_view name,
 
     // The daemon takes messages in order, so the question may follow Hello unanswered.
     if (!bus->send("BEGIN\r\n" + busDaemonCall(HelloSerial, "Hello")
-                  + busDaemonCall(QuestionSerial, "NameHasOwner", name)))
+                   + busDaemonCall(QuestionSerial, "NameHasOwner", name)))
         return Owner::NoAnswer;
     for (;;) {
         Message message;

@@ -11,11 +11,11 @@
 namespace firststage::bus {
 
 enum class Owner {
-    Owned,       // the daemon says the name has an owner
-    Free,        // the daemon says it has none
-    NoAnswer,    // the socket is not there, or the daemon refused us, answered with an error,
-                 // broke the protocol or said nothing within the time given
-    Unreachable  // the addresses name no Unix socket that can be connected to from here
+    Owned,      // the daemon says the name has an owner
+    Free,       // the daemon says it has none
+    NoAnswer,   // the socket is not there, or the daemon refused us, answered with an error,
+                // broke the protocol or said nothing within the time given
+    Unreachable // the addresses name no Unix socket that can be connected to from here
 };
 
 // Asks the bus at `addresses` (a D-Bus address list, as DBUS_SESSION_BUS_ADDRESS holds it)

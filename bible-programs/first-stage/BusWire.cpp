@@ -196,8 +196,8 @@ std::string busDaemonCall(std::uint32_t serial, std::string_view member,
     Writer message;
     message.byte('l');
     message.byte(static_cast<std::uint8_t>(MessageType::MethodCall));
-    message.byte(0);  // flags: a reply is wanted
-    message.byte(1);  // protocol version
+    message.byte(0); // flags: a reply is wanted
+    message.byte(1); // protocol version
     const std::size_t bodyLength = message.bytes.size();
     message.uint32(0);
     message.uint32(serial);
@@ -222,14 +222,14 @@ ReadResult readMessage(std::string_view bytes, Message &message, std::size_t &le
 {
     if (bytes.size() < FixedHeader)
         return bytes.empty() || bytes[0] == 'l' || bytes[0] == 'B' ? ReadResult::NeedMore
-                                                                  : ReadResult::Bad;
+                                                                   : ReadResult::Bad;
     if ((bytes[0] != 'l' && bytes[0] != 'B') || bytes[3] != 1)
         return ReadResult::Bad;
     const bool bigEndian = bytes[0] == 'B';
     Reader fixed(bytes.substr(0, FixedHeader), bigEndian);
-    fixed.uint32();  // byte order, type, flags, version
+    fixed.uint32(); // byte order, type, flags, version
     const std::uint64_t bodySize = fixed.uint32();
-    fixed.uint32();  // serial
+    fixed.uint32(); // serial
     const std::uint64_t fieldsSize = fixed.uint32();
     const std::uint64_t bodyStart = (FixedHeader + fieldsSize + 7) / 8 * 8;
     const std::uint64_t total = bodyStart + bodySize;
@@ -267,7 +267,8 @@ ReadResult readMessage(std::string_view bytes, Message &message, std::size_t &le
     }
     if (fields.bad())
         return ReadResult::Bad;
-    read.body = bytes.substr(static_cast<std::size_t>(bodyStart), static_cast<std::size_t>(bodySize));
+    read.body =
+        bytes.substr(static_cast<std::size_t>(bodyStart), static_cast<std::size_t>(bodySize));
     message = std::move(read);
     length = static_cast<std::size_t>(total);
     return ReadResult::Complete;

@@ -43,8 +43,8 @@ enum class MessageType : std::uint8_t { MethodCall = 1, MethodReturn = 2, Error 
 struct Message {
     std::uint8_t type = 0;
     bool bigEndian = false;
-    std::uint32_t replySerial = 0;  // 0 when the message has none
-    std::string signature;           // of the body; empty when there is none
+    std::uint32_t replySerial = 0; // 0 when the message has none
+    std::string signature;         // of the body; empty when there is none
     std::string_view body;
 };
 

@@ -63,7 +63,8 @@ std::string nextProgram(const char *next)
 int runFirstStage(const FirstStage &stage, char **argv)
 {
     if (stage.records && recordsWanted()) {
-        const std::string record = "start show=" + std::to_string(platform::askedShowCommand()) + "\n";
+        const std::string record =
+            "start show=" + std::to_string(platform::askedShowCommand()) + "\n";
         appendRecord(stateFolder(stage.program) + "/starts.log", record);
     }
 

@@ -9,9 +9,9 @@
 namespace firststage {
 
 struct FirstStage {
-    const char *program;   // the program's short name: its lock and records are named by it
-    const char *next;      // the real program, relative to the first stage's own folder
-    bool records;          // whether starts are recorded when the environment asks for it
+    const char *program; // the program's short name: its lock and records are named by it
+    const char *next;    // the real program, relative to the first stage's own folder
+    bool records;        // whether starts are recorded when the environment asks for it
 };
 
 // Runs the first stage and does not return unless the real program cannot be executed:

@@ -53,7 +53,8 @@ BibleLibrary::BibleLibrary()
     for (const auto &[name, module] : m_manager->getModules()) {
         if (std::strcmp(module->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
             continue;
-        Translation translation{fromSword(name.c_str()), fromSword(module->getConfigEntry("Abbreviation")),
+        Translation translation{fromSword(name.c_str()),
+                                fromSword(module->getConfigEntry("Abbreviation")),
                                 fromSword(module->getDescription())};
         if (translation.abbreviation.isEmpty())
             translation.abbreviation = translation.module;
@@ -61,10 +62,10 @@ BibleLibrary::BibleLibrary()
     }
     // What the reader shows; everything else the modules may carry stays out of the text.
     m_manager->setGlobalOption("Headings", "On");
-    for (const char *option : {"Footnotes", "Cross-references", "Strong's Numbers",
-                               "Morphological Tags", "Lemmas", "Textual Variants",
-                               "Morpheme Segmentation", "Transliterated Forms", "Glosses",
-                               "Enumerations", "Cross-reference Links", "Word Javascript"})
+    for (const char *option :
+         {"Footnotes", "Cross-references", "Strong's Numbers", "Morphological Tags", "Lemmas",
+          "Textual Variants", "Morpheme Segmentation", "Transliterated Forms", "Glosses",
+          "Enumerations", "Cross-reference Links", "Word Javascript"})
         m_manager->setGlobalOption(option, "Off");
 }
 
@@ -89,9 +90,9 @@ const Translation *BibleLibrary::choose(const QString &preferred) const
     return m_translations.isEmpty() ? nullptr : &m_translations.first();
 }
 
-std::optional<std::vector<PassageVerse>> BibleLibrary::passage(
-    const QString &module, const std::vector<reading::ChapterSpan> &spans,
-    const RenderOptions &options)
+std::optional<std::vector<PassageVerse>>
+BibleLibrary::passage(const QString &module, const std::vector<reading::ChapterSpan> &spans,
+                      const RenderOptions &options)
 {
     sword::SWModule *text = m_manager->getModule(module.toUtf8().constData());
     if (!text || std::strcmp(text->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
@@ -114,7 +115,7 @@ std::optional<std::vector<PassageVerse>> BibleLibrary::passage(
 
     std::vector<PassageVerse> verses;
     for (const reading::ChapterSpan &span : spans) {
-        const int number = system->getBookNumberByOSISName(span.osisId.c_str());  // [1, books]
+        const int number = system->getBookNumberByOSISName(span.osisId.c_str()); // [1, books]
         if (number < 1 || number > system->getBookCount())
             return std::nullopt;
         const sword::VersificationMgr::Book *book = system->getBook(number - 1);
@@ -124,7 +125,7 @@ std::optional<std::vector<PassageVerse>> BibleLibrary::passage(
         const bool onlyChapter = book->getChapterMax() == 1;
         const bool old = number <= oldTestament;
         verseKey->setTestament(old ? 1 : 2);
-        verseKey->setBook(static_cast<char>(old ? number : number - oldTestament));  // [1, 39]
+        verseKey->setBook(static_cast<char>(old ? number : number - oldTestament)); // [1, 39]
         for (int chapter = span.firstChapter; chapter <= span.lastChapter; ++chapter) {
             verseKey->setChapter(chapter);
             const int verseCount = book->getVerseMax(chapter);
@@ -135,12 +136,13 @@ std::optional<std::vector<PassageVerse>> BibleLibrary::passage(
                 // taken out of its text only into entry attributes, and so are the words'
                 // Strong's numbers and morphology, which cost most of the time of a verse: ask
                 // for attributes only where the verse has something before it.
-                text->setProcessEntryAttributes(std::strstr(text->getRawEntry(), "x-preverse") != nullptr);
+                text->setProcessEntryAttributes(std::strstr(text->getRawEntry(), "x-preverse")
+                                                != nullptr);
                 const QString html = verseHtml(text->renderText());
                 if (html.isEmpty())
                     continue;
-                PassageVerse entry{QString::fromStdString(span.book), onlyChapter, chapter, verse,
-                                   {}, html};
+                PassageVerse entry{
+                    QString::fromStdString(span.book), onlyChapter, chapter, verse, {}, html};
                 // Headings come apart from the verse text, in the library's own markup.
                 const auto heading = text->getEntryAttributes().find("Heading");
                 if (heading != text->getEntryAttributes().end()) {
@@ -173,7 +175,8 @@ QString passageHtml(const std::vector<PassageVerse> &verses)
             html += QStringLiteral("<h2>") + title.toHtmlEscaped() + QStringLiteral("</h2>");
         }
         for (const QString &heading : verse.headings)
-            html += QStringLiteral("<p class=\"heading\" dir=\"ltr\">") + heading + QStringLiteral("</p>");
+            html += QStringLiteral("<p class=\"heading\" dir=\"ltr\">") + heading
+                + QStringLiteral("</p>");
         html += QStringLiteral("<p class=\"verse\"><sup>") + QString::number(verse.verse)
             + QStringLiteral("</sup>&nbsp;") + verse.html + QStringLiteral("</p>");
         previous = &verse;
@@ -183,13 +186,12 @@ QString passageHtml(const std::vector<PassageVerse> &verses)
 
 QString passageStyleSheet()
 {
-    return QStringLiteral(
-        "h2 { font-size: large; margin-top: 12px; margin-bottom: 6px; }"
-        "p.heading { font-style: italic; margin-bottom: 4px; }"
-        "p.verse { margin-top: 0px; margin-bottom: 4px; }"
-        "sup { font-size: small; }"
-        ".wordsOfJesus { color: #b00000; }"
-        ".divineName { font-variant: small-caps; }");
+    return QStringLiteral("h2 { font-size: large; margin-top: 12px; margin-bottom: 6px; }"
+                          "p.heading { font-style: italic; margin-bottom: 4px; }"
+                          "p.verse { margin-top: 0px; margin-bottom: 4px; }"
+                          "sup { font-size: small; }"
+                          ".wordsOfJesus { color: #b00000; }"
+                          ".divineName { font-variant: small-caps; }");
 }
 
 } // namespace reader

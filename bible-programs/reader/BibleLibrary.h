@@ -25,18 +25,18 @@ void useEnglishBookNamesOnly();
 
 // An installed Bible module.
 struct Translation {
-    QString module;        // the module's name, by which it is chosen ("engKJV2006eb")
-    QString abbreviation;  // its short name ("KJV"); the module's name when it gives none
-    QString description;   // "King James Version"
+    QString module;       // the module's name, by which it is chosen ("engKJV2006eb")
+    QString abbreviation; // its short name ("KJV"); the module's name when it gives none
+    QString description;  // "King James Version"
 };
 
 // One verse of a passage, as HTML ready for a rich-text view.
 struct PassageVerse {
-    QString book;          // as the schedule writes it
-    bool onlyChapter;      // the book has a single chapter
+    QString book;     // as the schedule writes it
+    bool onlyChapter; // the book has a single chapter
     int chapter;
     int verse;
-    QStringList headings;  // what the module puts before the verse: psalm titles, section headings
+    QStringList headings; // what the module puts before the verse: psalm titles, section headings
     QString html;
 };
 

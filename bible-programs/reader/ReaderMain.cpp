@@ -8,8 +8,8 @@
 #include "bible-programs/first-stage/SoloStart.h"
 #include "bible-programs/reader/ReaderWindow.h"
 #include "bible-programs/reader/ShowCommand.h"
-#include "platform/exec/ShowCommand.h"
 #include "bible-programs/served/ServedProgram.h"
+#include "platform/exec/ShowCommand.h"
 #include "platform/exec/SystemLauncher.h"
 
 #include <QApplication>
@@ -57,14 +57,17 @@ int main(int argc, char *argv[])
                                     : served::ReadingServer::ExecuteRecord());
 
     reader::showAsAsked(window, platform::askedShowCommand());
-    platform::DdeServer::startOnceTheLoopRuns([&server] { return server.start(); },
-                                              [&window](platform::DdeServer::StartResult result) {
-        if (result == platform::DdeServer::StartResult::NoBus) {
-            window.showMessage(QStringLiteral("Readings cannot reach this reader: there is no session bus."));
-            return;
-        }
-        std::fputs("qvwin: cannot serve; readings cannot be received\n", stderr);
-        window.showMessage(QStringLiteral("Readings cannot reach this reader: it cannot serve on the session bus."));
-    });
+    platform::DdeServer::startOnceTheLoopRuns(
+        [&server] { return server.start(); },
+        [&window](platform::DdeServer::StartResult result) {
+            if (result == platform::DdeServer::StartResult::NoBus) {
+                window.showMessage(
+                    QStringLiteral("Readings cannot reach this reader: there is no session bus."));
+                return;
+            }
+            std::fputs("qvwin: cannot serve; readings cannot be received\n", stderr);
+            window.showMessage(QStringLiteral(
+                "Readings cannot reach this reader: it cannot serve on the session bus."));
+        });
     return application.exec();
 }

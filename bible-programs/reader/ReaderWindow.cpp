@@ -66,7 +66,8 @@ public:
 class WheelTextSize : public QObject {
 public:
     WheelTextSize(QObject *parent, std::function<void(int)> changeTextSize)
-        : QObject(parent), m_changeTextSize(std::move(changeTextSize))
+        : QObject(parent)
+        , m_changeTextSize(std::move(changeTextSize))
     {
     }
 
@@ -97,7 +98,7 @@ QString readerSettingsPath()
 {
     // The folder that holds pelarin.ini too.
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/pelarin-reader.ini");
+        + QStringLiteral("/pelarin-reader.ini");
 }
 
 QString noPassageText(const QString &reading)
@@ -158,8 +159,10 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
     setFocusProxy(m_text);
     resize(560, 640);
 
-    for (const QKeySequence &keys : {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)})
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] { changeTextSize(+1); });
+    for (const QKeySequence &keys :
+         {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                [this] { changeTextSize(+1); });
     connect(new QShortcut(QKeySequence::ZoomOut, this), &QShortcut::activated, this,
             [this] { changeTextSize(-1); });
     m_text->viewport()->installEventFilter(
@@ -197,7 +200,8 @@ void ReaderWindow::fillTranslations()
     m_translation->disconnect(this);
     m_translation->clear();
     for (const Translation &translation : m_library->translations())
-        m_translation->addItem(translation.abbreviation + QStringLiteral(" \u2013 ") + translation.description,
+        m_translation->addItem(translation.abbreviation + QStringLiteral(" \u2013 ")
+                                   + translation.description,
                                translation.module);
     if (const Translation *chosen = m_library->choose(m_settings.value(TranslationKey).toString()))
         m_translation->setCurrentIndex(m_translation->findData(chosen->module));
@@ -263,7 +267,8 @@ void ReaderWindow::render()
     }
     m_text->setHtml(passageHtml(*verses));
     m_text->verticalScrollBar()->setValue(0);
-    setWindowTitle(*m_reading + QStringLiteral(" (") + translation->abbreviation + QLatin1Char(')'));
+    setWindowTitle(*m_reading + QStringLiteral(" (") + translation->abbreviation
+                   + QLatin1Char(')'));
 }
 
 void ReaderWindow::comeForward()

@@ -44,8 +44,9 @@ ReadingServer::ReadingServer(QDBusConnection bus, ReadingHandler onReading, Exec
     , m_onReading(std::move(onReading))
     , m_record(std::move(record))
 {
-    m_server.addTopic(QString::fromLatin1(reading::Topic),
-                      [this](const QByteArray &data, quint32 format) { return take(data, format); });
+    m_server.addTopic(
+        QString::fromLatin1(reading::Topic),
+        [this](const QByteArray &data, quint32 format) { return take(data, format); });
 }
 
 platform::DdeServer::StartResult ReadingServer::start()

@@ -18,9 +18,9 @@ namespace served {
 
 // Whether this start is the one to serve.
 enum class Arrival {
-    OnTheBus,        // the session bus answers and nothing serves the readings yet
-    WithoutBus,      // there is no session bus, and no other instance without one runs
-    AnotherServes,   // another instance takes the readings: leave at once, showing nothing
+    OnTheBus,      // the session bus answers and nothing serves the readings yet
+    WithoutBus,    // there is no session bus, and no other instance without one runs
+    AnotherServes, // another instance takes the readings: leave at once, showing nothing
 };
 
 // The one instance of a served program: asks once, before the program shows anything.

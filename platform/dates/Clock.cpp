@@ -32,7 +32,7 @@ std::chrono::milliseconds SystemClock::untilTomorrow() const
     const std::time_t seconds = system_clock::to_time_t(now);
     std::tm midnight{};
     if (!localtime_r(&seconds, &midnight))
-        return hours(24);  // past the calendar's end the date no longer changes
+        return hours(24); // past the calendar's end the date no longer changes
     // mktime carries the day into the next month or year, and finds the midnight's offset
     // from UTC by itself across a change of daylight saving time.
     ++midnight.tm_mday;

@@ -11,9 +11,9 @@ namespace platform {
 using TDateTime = double;
 
 struct CivilDate {
-    int year = 0;   // [1, 9999] for a valid date, 0 otherwise
-    int month = 0;  // [1, 12], 0 otherwise
-    int day = 0;    // [1, 31], 0 otherwise
+    int year = 0;  // [1, 9999] for a valid date, 0 otherwise
+    int month = 0; // [1, 12], 0 otherwise
+    int day = 0;   // [1, 31], 0 otherwise
     friend bool operator==(const CivilDate &, const CivilDate &) = default;
 };
 

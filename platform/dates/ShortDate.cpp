@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <vector>
 #include <langinfo.h>
 #include <locale.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -35,8 +35,8 @@ std::size_t runLength(std::string_view text, std::size_t pos, char c)
 // that stands for itself.
 struct Token {
     enum Kind { Text, Separator, Day, Month, Year } kind = Text;
-    int letters = 0;         // [1, 4] for a field
-    std::string_view text;   // for Text
+    int letters = 0;       // [1, 4] for a field
+    std::string_view text; // for Text
     bool isField() const { return kind == Day || kind == Month || kind == Year; }
     bool isWeekday() const { return kind == Day && letters >= 3; }
 };
@@ -156,9 +156,8 @@ ShortDateSettings numericShortDate(const ShortDateSettings &settings)
         if (!numeric.shortDate.empty())
             numeric.shortDate += '/';
         const char letter = field.kind == Token::Day ? 'd' : field.kind == Token::Month ? 'm' : 'y';
-        const int letters = field.kind == Token::Month && field.letters >= 3
-            ? (paddedDay ? 2 : 1)
-            : field.letters;
+        const int letters =
+            field.kind == Token::Month && field.letters >= 3 ? (paddedDay ? 2 : 1) : field.letters;
         numeric.shortDate.append(static_cast<std::size_t>(letters), letter);
     }
     numeric.separator = separator;
@@ -170,7 +169,7 @@ bool translatePosixDateFormat(std::string_view posixFormat, ShortDateSettings &o
     std::string format;
     std::string separator;
     bool hasField = false;
-    std::string literal;  // pending literal text between fields
+    std::string literal; // pending literal text between fields
 
     auto flushLiteral = [&] {
         if (literal.empty())
@@ -185,7 +184,7 @@ bool translatePosixDateFormat(std::string_view posixFormat, ShortDateSettings &o
         } else {
             const char quote = literal.find('\'') == std::string::npos ? '\'' : '"';
             if (literal.find(quote) != std::string::npos)
-                return;  // holds both quotes: left pending, which the caller refuses
+                return; // holds both quotes: left pending, which the caller refuses
             format += quote;
             format += literal;
             format += quote;
@@ -212,21 +211,43 @@ bool translatePosixDateFormat(std::string_view posixFormat, ShortDateSettings &o
         }
         const char *field = nullptr;
         switch (conv) {
-        case 'd': field = unpadded ? "d" : "dd"; break;
-        case 'e': field = "d"; break;
-        case 'm': field = unpadded ? "m" : "mm"; break;
-        case 'y': field = "yy"; break;
-        case 'Y': field = "yyyy"; break;
-        case 'b': case 'h': field = "mmm"; break;
-        case 'B': field = "mmmm"; break;
-        case 'a': field = "ddd"; break;
-        case 'A': field = "dddd"; break;
-        case '%': literal += '%'; continue;
-        default: return false;
+        case 'd':
+            field = unpadded ? "d" : "dd";
+            break;
+        case 'e':
+            field = "d";
+            break;
+        case 'm':
+            field = unpadded ? "m" : "mm";
+            break;
+        case 'y':
+            field = "yy";
+            break;
+        case 'Y':
+            field = "yyyy";
+            break;
+        case 'b':
+        case 'h':
+            field = "mmm";
+            break;
+        case 'B':
+            field = "mmmm";
+            break;
+        case 'a':
+            field = "ddd";
+            break;
+        case 'A':
+            field = "dddd";
+            break;
+        case '%':
+            literal += '%';
+            continue;
+        default:
+            return false;
         }
         flushLiteral();
         if (!literal.empty())
-            return false;  // literal text that no quote can hold
+            return false; // literal text that no quote can hold
         format += field;
         hasField = true;
     }

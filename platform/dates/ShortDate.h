@@ -18,17 +18,17 @@ namespace platform {
 struct DateNames {
     std::array<std::string, 12> shortMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    std::array<std::string, 12> longMonths{"January", "February", "March",     "April",
-                                           "May",     "June",     "July",      "August",
-                                           "September", "October", "November", "December"};
+    std::array<std::string, 12> longMonths{"January",   "February", "March",    "April",
+                                           "May",       "June",     "July",     "August",
+                                           "September", "October",  "November", "December"};
     std::array<std::string, 7> shortDays{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     std::array<std::string, 7> longDays{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                         "Thursday", "Friday", "Saturday"};
 };
 
 struct ShortDateSettings {
-    std::string shortDate = "m/d/yy";  // the format
-    std::string separator = "/";       // what "/" in the format stands for
+    std::string shortDate = "m/d/yy"; // the format
+    std::string separator = "/";      // what "/" in the format stands for
     DateNames names;
 };
 

@@ -52,7 +52,7 @@ private:
     }
 
     QDBusConnection m_bus;
-    QString m_server;  // the unique name that answered the connect
+    QString m_server; // the unique name that answered the connect
     QString m_path;
     quint32 m_format;
 };

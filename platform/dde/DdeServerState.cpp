@@ -99,8 +99,10 @@ DdeAnswer DdeServerState::connect(const DdeCall &call)
     const quint64 id = ++m_lastId;
     m_conversations.insert(id, {call.sender, topic});
     const QDBusObjectPath path(QLatin1String(DdeConversationPathPrefix) + QString::number(id));
-    return {DdeAnswer::Kind::Reply, {QVariant::fromValue(found->format), QVariant::fromValue(path)},
-            {}, {}};
+    return {DdeAnswer::Kind::Reply,
+            {QVariant::fromValue(found->format), QVariant::fromValue(path)},
+            {},
+            {}};
 }
 
 void DdeServerState::end(QHash<quint64, Conversation>::iterator conversation)

@@ -18,11 +18,11 @@ inline constexpr int DdeMaxConversationsPerPeer = 8;
 
 // One call to the server's objects, as the bus delivered it.
 struct DdeCall {
-    QString sender;  // the caller's unique bus name
+    QString sender; // the caller's unique bus name
     QString path;
     QString interface;
     QString member;
-    QString signature;  // of `arguments`, in D-Bus notation
+    QString signature; // of `arguments`, in D-Bus notation
     QVariantList arguments;
 };
 
@@ -30,8 +30,8 @@ struct DdeCall {
 struct DdeAnswer {
     enum class Kind { NotOurs, Reply, Error };
     Kind kind = Kind::NotOurs;
-    QVariantList arguments;  // of a Reply
-    QString errorName;       // of an Error
+    QVariantList arguments; // of a Reply
+    QString errorName;      // of an Error
     QString errorMessage;
 };
 
@@ -67,15 +67,15 @@ private:
     };
     struct Conversation {
         QString peer;
-        QString topic;  // folded
+        QString topic; // folded
     };
 
     DdeAnswer connect(const DdeCall &call);
     void end(QHash<quint64, Conversation>::iterator conversation);
 
-    QHash<QString, Topic> m_topics;  // by folded name
+    QHash<QString, Topic> m_topics; // by folded name
     QHash<quint64, Conversation> m_conversations;
-    QHash<QString, int> m_openByPeer;  // [1, DdeMaxConversationsPerPeer]; peers with none absent
+    QHash<QString, int> m_openByPeer; // [1, DdeMaxConversationsPerPeer]; peers with none absent
     quint64 m_lastId = 0;
 };
 

@@ -86,7 +86,7 @@ private:
     std::unique_ptr<DdeConversation> m_conversation;
     quint32 m_dataFormat;
     bool m_opening = false;
-    unsigned m_open = 0;  // counts opens; an answer to an earlier one is dropped
+    unsigned m_open = 0; // counts opens; an answer to an earlier one is dropped
     // Answers are delivered only while this lives; destroyed first.
     QObject m_context;
 };

@@ -13,7 +13,7 @@ namespace platform {
 // One way of reading a command line: the program name and the text of its arguments.
 struct ProgramCandidate {
     std::string program;
-    std::string_view arguments;  // unsplit, a view into the command line
+    std::string_view arguments; // unsplit, a view into the command line
 };
 
 // The readings of a command line, in the order in which they are tried. A name in double

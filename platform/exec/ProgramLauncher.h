@@ -13,10 +13,10 @@ namespace platform {
 
 // What winExec returns when the program could not be started. Any value above 31 means it
 // started; the value carries nothing else.
-inline constexpr unsigned WinExecOutOfResources = 0;  // the system could not start a process
+inline constexpr unsigned WinExecOutOfResources = 0; // the system could not start a process
 inline constexpr unsigned WinExecFileNotFound = 2;
 inline constexpr unsigned WinExecPathNotFound = 3;
-inline constexpr unsigned WinExecAccessDenied = 5;    // found, but not executable by us
+inline constexpr unsigned WinExecAccessDenied = 5; // found, but not executable by us
 inline constexpr unsigned WinExecOutOfMemory = 8;
 inline constexpr unsigned WinExecBadFormat = 11;      // found, but the system cannot run it
 inline constexpr unsigned WinExecGeneralFailure = 31; // any other failure

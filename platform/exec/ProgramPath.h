@@ -25,7 +25,7 @@ struct DriveLayout {
 DriveLayout installedDriveLayout();
 
 struct ResolvedProgram {
-    std::filesystem::path path;  // the executable, when error is 0
+    std::filesystem::path path; // the executable, when error is 0
     // 0, or WinExecFileNotFound, WinExecPathNotFound, WinExecAccessDenied
     unsigned error = 0;
 };

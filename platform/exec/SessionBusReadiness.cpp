@@ -14,12 +14,11 @@ const QString BusDaemonPath = QStringLiteral("/org/freedesktop/DBus");
 const QString OwnerChanged = QStringLiteral("NameOwnerChanged");
 // Qt offers bus signals to slots named by their signature only. QDBusServiceWatcher does not
 // serve: it watches given names and name spaces, and a started program may claim any name.
-const char *const OwnerChangedSlot = SLOT(nameOwnerChanged(QString,QString,QString));
+const char *const OwnerChangedSlot = SLOT(nameOwnerChanged(QString, QString, QString));
 
 QDBusMessage busDaemonCall(const QString &member, const QString &argument)
 {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(BusDaemon, BusDaemonPath, BusDaemon, member);
+    QDBusMessage call = QDBusMessage::createMethodCall(BusDaemon, BusDaemonPath, BusDaemon, member);
     call << argument;
     return call;
 }
@@ -31,8 +30,8 @@ void whenAnswered(const QDBusPendingCall &call, QObject *context, std::function<
 {
     auto *watcher = new QDBusPendingCallWatcher(call, context);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
-                     [answer = std::move(answer), failed = std::move(failed)](
-                         QDBusPendingCallWatcher *finished) {
+                     [answer = std::move(answer),
+                      failed = std::move(failed)](QDBusPendingCallWatcher *finished) {
                          finished->deleteLater();
                          const QDBusPendingReply<T> reply = *finished;
                          if (reply.isValid())
@@ -48,15 +47,13 @@ SessionBusReadiness::SessionBusReadiness(QDBusConnection bus)
     : m_bus(std::move(bus))
 {
     m_armed = m_bus.isConnected()
-        && m_bus.connect(BusDaemon, BusDaemonPath, BusDaemon, OwnerChanged, this,
-                         OwnerChangedSlot);
+        && m_bus.connect(BusDaemon, BusDaemonPath, BusDaemon, OwnerChanged, this, OwnerChangedSlot);
 }
 
 SessionBusReadiness::~SessionBusReadiness()
 {
     if (m_armed)
-        m_bus.disconnect(BusDaemon, BusDaemonPath, BusDaemon, OwnerChanged, this,
-                         OwnerChangedSlot);
+        m_bus.disconnect(BusDaemon, BusDaemonPath, BusDaemon, OwnerChanged, this, OwnerChangedSlot);
 }
 
 void SessionBusReadiness::askOwner(const QString &name, QObject *context,

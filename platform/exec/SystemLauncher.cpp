@@ -197,8 +197,7 @@ public:
         QObject::connect(exited, &QSocketNotifier::activated, this, [this, exited] {
             exited->setEnabled(false);
             int status = 0;
-            while (::waitpid(m_pid, &status, WNOHANG) < 0 && errno == EINTR) {
-            }
+            while (::waitpid(m_pid, &status, WNOHANG) < 0 && errno == EINTR) {}
             deleteLater();
             ready();
         });
@@ -343,8 +342,9 @@ void SystemLauncher::winExec(std::string_view commandLine, int showCommand, QObj
         return;
     }
     *waitingForOwner = started;
-    started->startDeadline(m_readyTimeout
-                           - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin));
+    started->startDeadline(
+        m_readyTimeout
+        - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin));
 }
 
 void neverAutoLaunchSessionBus()

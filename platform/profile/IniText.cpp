@@ -38,7 +38,6 @@ std::string_view unquote(std::string_view value)
     return value;
 }
 
-
 bool hasLineBreak(std::string_view s)
 {
     return s.find_first_of("\r\n") != std::string_view::npos;
@@ -192,7 +191,8 @@ std::optional<std::string> readValue(std::string_view text, std::string_view sec
             if (inSection)
                 return std::nullopt;
             inSection = equalIgnoringAsciiCase(parsed.name, section);
-        } else if (parsed.kind == LineKind::Key && inSection && equalIgnoringAsciiCase(parsed.name, key)) {
+        } else if (parsed.kind == LineKind::Key && inSection
+                   && equalIgnoringAsciiCase(parsed.name, key)) {
             if (parsed.bare)
                 return std::nullopt;
             return std::string(
@@ -231,9 +231,9 @@ std::string writeValue(std::string_view text, std::string_view section, std::str
     Line line;
     bool inSection = false;
     bool sectionFound = false;
-    Line anchor;              // the line that a new key goes after
-    Line last;                // the text's last line
-    bool lastIsBlank = true;  // an empty text counts as ending with a blank line
+    Line anchor;             // the line that a new key goes after
+    Line last;               // the text's last line
+    bool lastIsBlank = true; // an empty text counts as ending with a blank line
     while (walker.next(line)) {
         const ParsedLine parsed = parseLine(text, line);
         if (parsed.kind == LineKind::Section) {
@@ -308,9 +308,9 @@ std::string_view cutText(std::string_view text, std::size_t maxBytes)
             --lead;
             const unsigned char b = byteAt(lead);
             const std::size_t length = b >= 0xF0 && b <= 0xF7 ? 4
-                                     : b >= 0xE0             ? 3
-                                     : b >= 0xC0             ? 2
-                                                             : 1;
+                : b >= 0xE0                                   ? 3
+                : b >= 0xC0                                   ? 2
+                                                              : 1;
             if (lead + length > cut)
                 cut = lead;
         }

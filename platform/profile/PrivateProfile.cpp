@@ -58,7 +58,10 @@ void tellTooLarge(const std::string &fileName)
 // Closes a descriptor when it goes out of scope.
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    explicit FileDescriptor(int fd)
+        : m_fd(fd)
+    {
+    }
     FileDescriptor(const FileDescriptor &) = delete;
     FileDescriptor &operator=(const FileDescriptor &) = delete;
     ~FileDescriptor()
@@ -259,8 +262,8 @@ WriteResult replaceEntry(std::string_view section, std::string_view key, std::st
         if (::access(target.c_str(), W_OK) != 0 || ::fchmod(fd.get(), contents->mode) != 0)
             return {WriteStatus::Failed, systemReason(errno)};
     }
-    const std::string text = writeValue(contents ? contents->text : std::string(), section, key,
-                                        value);
+    const std::string text =
+        writeValue(contents ? contents->text : std::string(), section, key, value);
     if (!writeAll(fd.get(), text) || ::fsync(fd.get()) != 0 || !fd.close())
         return {WriteStatus::Failed, systemReason(errno)};
     if (::rename(temporaryName.c_str(), target.c_str()) != 0)

@@ -35,13 +35,13 @@ std::string getPrivateProfileString(std::string_view section, std::string_view k
 
 enum class WriteStatus {
     Written,
-    TooLarge,  // the file is larger than MaxFileSize and was left as it is
+    TooLarge, // the file is larger than MaxFileSize and was left as it is
     Failed,
 };
 
 struct WriteResult {
     WriteStatus status = WriteStatus::Failed;
-    std::string reason;  // when Failed: why, in the system's words ("Permission denied")
+    std::string reason; // when Failed: why, in the system's words ("Permission denied")
 };
 
 // Sets `key` in `section` of the file to `value` (see writeValue for where it goes). The

@@ -45,12 +45,12 @@ std::optional<std::int32_t> parseProfileInteger(std::string_view text)
         }
         auto bits = static_cast<std::uint32_t>(pattern);
         if (negative)
-            bits = 0u - bits;  // two's complement negation, wrapping at 32 bits
+            bits = 0u - bits; // two's complement negation, wrapping at 32 bits
         return static_cast<std::int32_t>(bits);
     }
 
-    constexpr std::int64_t Limit = std::int64_t{1} << 31;  // the magnitude of INT32_MIN
-    std::int64_t magnitude = 0;                            // [0, Limit]
+    constexpr std::int64_t Limit = std::int64_t{1} << 31; // the magnitude of INT32_MIN
+    std::int64_t magnitude = 0;                           // [0, Limit]
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (c < '0' || c > '9')

@@ -48,7 +48,7 @@ public:
     // the system's reason is on standard error.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
-    void writeBool(std::string_view section, std::string_view key, bool value);  // "1" or "0"
+    void writeBool(std::string_view section, std::string_view key, bool value); // "1" or "0"
 
 private:
     std::string m_fileName;

@@ -81,16 +81,17 @@ bool preferWindowSystemThatCanPlaceWindows(int argc, const char *const argv[])
 {
     const char *display = toolkitOption(argc, argv, "-display");
     const char *platformOption = toolkitOption(argc, argv, "-platform");
-    const QByteArray chosen = platformOption ? QByteArray(platformOption) : qgetenv("QT_QPA_PLATFORM");
+    const QByteArray chosen =
+        platformOption ? QByteArray(platformOption) : qgetenv("QT_QPA_PLATFORM");
     if (!chosen.isEmpty()) {
         // Qt tries the platforms in turn; one that is neither X11 nor Wayland is not ours to
         // check ("offscreen" needs no display at all).
         for (const QByteArray &entry : chosen.split(';')) {
-            const qsizetype colon = entry.indexOf(':');  // arguments of the plugin follow
+            const qsizetype colon = entry.indexOf(':'); // arguments of the plugin follow
             const QByteArray plugin = colon < 0 ? entry : entry.left(colon);
-            if (plugin == "xcb" ? x11DisplayAnswers(display)
-                : plugin.startsWith("wayland") ? waylandCompositorListens()
-                                               : true)
+            if (plugin == "xcb"                    ? x11DisplayAnswers(display)
+                    : plugin.startsWith("wayland") ? waylandCompositorListens()
+                                                   : true)
                 return true;
         }
         return false;

@@ -160,8 +160,8 @@ void TBitBtn::paintEvent(QPaintEvent *)
     if (!m_glyph.isNull())
         p.drawPixmap(glyph.topLeft() + shift, m_glyph);
     if (!text().isEmpty()) {
-        p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                           QPalette::ButtonText));
+        p.setPen(
+            pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
         p.setFont(font());
         p.drawText(caption.translated(shift), Qt::AlignCenter | Qt::TextSingleLine, text());
     }

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "TForm.h"
 
-#include "platform/vcl/TApplication.h"
 #include "platform/vcl/FontSubstitution.h"
+#include "platform/vcl/TApplication.h"
 #include "platform/vcl/TBitBtn.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/WindowFrame.h"
@@ -32,8 +32,8 @@ QAccessibleInterface *formAccessible(const QString &, QObject *object)
     auto *form = qobject_cast<TForm *>(object);
     if (!form || !form->isWindow())
         return nullptr;
-    return new QAccessibleWidget(form, form == TForm::mainForm() ? QAccessible::Window
-                                                                 : QAccessible::Dialog);
+    return new QAccessibleWidget(
+        form, form == TForm::mainForm() ? QAccessible::Window : QAccessible::Dialog);
 }
 
 } // namespace
@@ -66,8 +66,8 @@ void TForm::setFormStyle(TFormStyle style)
     if (style == m_formStyle)
         return;
     m_formStyle = style;
-    const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint,
-                                                        style == fsStayOnTop);
+    const Qt::WindowFlags flags =
+        windowFlags().setFlag(Qt::WindowStaysOnTopHint, style == fsStayOnTop);
     // QWidget::setWindowFlags would hide and re-create the window. The X11 platform switches the
     // window manager's "above" state of a mapped window in place when the QWindow's flags change.
     overrideWindowFlags(flags);

@@ -4,7 +4,6 @@
 
 #include "platform/vcl/TApplication.h"
 
-
 #include <QFontMetrics>
 
 namespace platform {

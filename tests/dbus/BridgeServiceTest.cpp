@@ -25,10 +25,7 @@ using namespace std::chrono_literals;
 
 class BridgeService : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(service.start(), platform::DdeServer::StartResult::Serving);
-    }
+    void SetUp() override { ASSERT_EQ(service.start(), platform::DdeServer::StartResult::Serving); }
     void TearDown() override { QDBusConnection::disconnectFromBus(m_client.name()); }
 
     // Opens a conversation on VERSES and sends one execute; gives the error's name, or "" when
@@ -36,7 +33,8 @@ protected:
     QString execute(const QByteArray &data, quint32 format = platform::CF_TEXT)
     {
         QDBusMessage connect = QDBusMessage::createMethodCall(
-            platform::ddeBusName(QStringLiteral("QVWIN")), QString::fromLatin1(platform::DdeServerPath),
+            platform::ddeBusName(QStringLiteral("QVWIN")),
+            QString::fromLatin1(platform::DdeServerPath),
             QString::fromLatin1(platform::DdeServerInterface), QStringLiteral("Connect"));
         connect << QStringLiteral("VERSES");
         const QDBusMessage opened = wait(m_client.asyncCall(connect));
@@ -80,8 +78,9 @@ TEST_F(BridgeService, TakesAPassageAndHandsItOn)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     ASSERT_TRUE(received);
     EXPECT_EQ(received->text, QStringLiteral("Obadiah, Jonah"));
-    EXPECT_EQ(received->spans, (std::vector<reading::ChapterSpan>{{"Obadiah", "Obad", 1, 1},
-                                                                {"Jonah", "Jonah", 1, 4}}));
+    EXPECT_EQ(
+        received->spans,
+        (std::vector<reading::ChapterSpan>{{"Obadiah", "Obad", 1, 1}, {"Jonah", "Jonah", 1, 4}}));
 }
 
 struct RefusedCase {
@@ -90,8 +89,9 @@ struct RefusedCase {
     quint32 format;
 };
 
-class BridgeServiceRefuses : public BridgeService,
-                             public testing::WithParamInterface<RefusedCase> {};
+class BridgeServiceRefuses :
+    public BridgeService,
+    public testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(BridgeServiceRefuses, WhatNamesNoPassage)
 {
@@ -106,9 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Pelarin sends nothing on 29 February; a program that did must not move the reader.
         RefusedCase{"LeapDay", QByteArrayLiteral("[GoTo(\"Leap Year\")]\0"), platform::CF_TEXT},
-        RefusedCase{"PastTheBooksEnd", QByteArrayLiteral("[GoTo(\"Genesis 51\")]\0"), platform::CF_TEXT},
+        RefusedCase{"PastTheBooksEnd", QByteArrayLiteral("[GoTo(\"Genesis 51\")]\0"),
+                    platform::CF_TEXT},
         RefusedCase{"NoNul", QByteArrayLiteral("[GoTo(\"Genesis 1-4\")]"), platform::CF_TEXT},
-        RefusedCase{"OtherMacro", QByteArrayLiteral("[Open(\"Genesis 1-4\")]\0"), platform::CF_TEXT},
+        RefusedCase{"OtherMacro", QByteArrayLiteral("[Open(\"Genesis 1-4\")]\0"),
+                    platform::CF_TEXT},
         RefusedCase{"OtherFormat", QByteArrayLiteral("[GoTo(\"Genesis 1-4\")]\0"), 13}),
     tests::RowName());
 

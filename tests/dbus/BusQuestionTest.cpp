@@ -44,13 +44,15 @@ TEST(BusQuestion, TheDaemonTellsOwnedFromFree)
     QDBusConnection bus = QDBusConnection::sessionBus();
     ASSERT_TRUE(bus.registerService(QStringLiteral("org.pelarin.Test.Owned")));
 
-    EXPECT_EQ(firststage::bus::nameHasOwner(sessionBus(), "org.pelarin.Test.Owned", 5s), Owner::Owned);
+    EXPECT_EQ(firststage::bus::nameHasOwner(sessionBus(), "org.pelarin.Test.Owned", 5s),
+              Owner::Owned);
     EXPECT_EQ(firststage::bus::nameHasOwner(sessionBus(), bus.baseService().toStdString(), 5s),
               Owner::Owned);
-    EXPECT_EQ(firststage::bus::nameHasOwner(sessionBus(), "org.pelarin.Test.Nobody", 5s), Owner::Free);
+    EXPECT_EQ(firststage::bus::nameHasOwner(sessionBus(), "org.pelarin.Test.Nobody", 5s),
+              Owner::Free);
     // Entries before it that a Unix socket cannot reach are passed over.
     EXPECT_EQ(firststage::bus::nameHasOwner("tcp:host=127.0.0.1,port=9;" + sessionBus(),
-                                       "org.pelarin.Test.Owned", 5s),
+                                            "org.pelarin.Test.Owned", 5s),
               Owner::Owned);
     bus.unregisterService(QStringLiteral("org.pelarin.Test.Owned"));
 }
@@ -59,7 +61,8 @@ TEST(BusQuestion, AnAddressOnlyALibraryReachesIsLeftToTheProgram)
 {
     EXPECT_EQ(firststage::bus::nameHasOwner("tcp:host=127.0.0.1,port=9", "org.pelarin.Test", 5s),
               Owner::Unreachable);
-    EXPECT_EQ(firststage::bus::nameHasOwner("unix:path=/" + std::string(200, 'x'), "org.pelarin.Test", 5s),
+    EXPECT_EQ(firststage::bus::nameHasOwner("unix:path=/" + std::string(200, 'x'),
+                                            "org.pelarin.Test", 5s),
               Owner::Unreachable);
 }
 
@@ -140,8 +143,9 @@ TEST(BusQuestion, AMissingSocketGivesNoAnswer)
     const std::string missing = "unix:path=" + empty.filePath("none");
     EXPECT_EQ(firststage::bus::nameHasOwner(missing, "org.pelarin.Test", 5s), Owner::NoAnswer);
     // The next socket of the list is tried, as a library tries it.
-    EXPECT_EQ(firststage::bus::nameHasOwner(missing + ";" + sessionBus(),
-                                       QDBusConnection::sessionBus().baseService().toStdString(), 5s),
+    EXPECT_EQ(firststage::bus::nameHasOwner(
+                  missing + ";" + sessionBus(),
+                  QDBusConnection::sessionBus().baseService().toStdString(), 5s),
               Owner::Owned);
 }
 
@@ -155,8 +159,8 @@ std::string answerWith(std::size_t at, std::string_view bytes)
 
 struct ScriptCase {
     const char *name;
-    std::string authReply;  // the daemon's answer to AUTH
-    std::string replies;    // then, after the client's messages, sent a byte at a time
+    std::string authReply; // the daemon's answer to AUTH
+    std::string replies;   // then, after the client's messages, sent a byte at a time
     Owner expected;
 };
 
@@ -177,20 +181,24 @@ TEST_P(ScriptedDaemon, IsAnsweredAsItsRepliesSay)
         readSome(peer);
     });
     ASSERT_TRUE(daemon.listening());
-    EXPECT_EQ(firststage::bus::nameHasOwner(daemon.address(), "org.pelarin.Test", 5s), script.expected);
+    EXPECT_EQ(firststage::bus::nameHasOwner(daemon.address(), "org.pelarin.Test", 5s),
+              script.expected);
 }
 
 // Offsets into the answer: its type at 1, the signature of its body at 45.
 INSTANTIATE_TEST_SUITE_P(
     BusQuestion, ScriptedDaemon,
     testing::Values(
-        ScriptCase{"RepliesInPieces", "OK 0123\r\n", std::string(tests::daemon::DaemonReplies), Owner::Owned},
+        ScriptCase{"RepliesInPieces", "OK 0123\r\n", std::string(tests::daemon::DaemonReplies),
+                   Owner::Owned},
         ScriptCase{"Rejected", "REJECTED EXTERNAL\r\n", "", Owner::NoAnswer},
         ScriptCase{"DataInsteadOfOk", "DATA\r\n", "", Owner::NoAnswer},
         ScriptCase{"ClosedAfterOk", "OK 0123\r\n", "", Owner::NoAnswer},
-        ScriptCase{"NotTheWireFormat", "OK 0123\r\n", "HTTP/1.1 400 Bad Request\r\n\r\n", Owner::NoAnswer},
+        ScriptCase{"NotTheWireFormat", "OK 0123\r\n", "HTTP/1.1 400 Bad Request\r\n\r\n",
+                   Owner::NoAnswer},
         ScriptCase{"AnErrorToTheQuestion", "OK 0123\r\n", answerWith(1, "\x03"), Owner::NoAnswer},
-        ScriptCase{"ASignalThatCarriesItsSerial", "OK 0123\r\n", answerWith(1, "\x04"), Owner::NoAnswer},
+        ScriptCase{"ASignalThatCarriesItsSerial", "OK 0123\r\n", answerWith(1, "\x04"),
+                   Owner::NoAnswer},
         ScriptCase{"AnotherSignature", "OK 0123\r\n", answerWith(45, "u"), Owner::NoAnswer}),
     tests::RowName());
 
@@ -205,12 +213,14 @@ TEST(BusQuestion, ADaemonThatSaysNothingIsGivenUpInTime)
     ASSERT_TRUE(full.fillQueue());
     for (const FakeDaemon *daemon : {&silent, &full}) {
         const auto begin = Clock::now();
-        EXPECT_EQ(firststage::bus::nameHasOwner(daemon->address(), "org.pelarin.Test", 300ms), Owner::NoAnswer);
+        EXPECT_EQ(firststage::bus::nameHasOwner(daemon->address(), "org.pelarin.Test", 300ms),
+                  Owner::NoAnswer);
         const auto took = Clock::now() - begin;
         EXPECT_GE(took, 300ms);
         EXPECT_LT(took, 3s);
         // No time at all is no wait at all, not a wait without end.
-        EXPECT_EQ(firststage::bus::nameHasOwner(daemon->address(), "org.pelarin.Test", 0ms), Owner::NoAnswer);
+        EXPECT_EQ(firststage::bus::nameHasOwner(daemon->address(), "org.pelarin.Test", 0ms),
+                  Owner::NoAnswer);
     }
 }
 

@@ -84,8 +84,8 @@ private:
     static QDBusMessage message(const QString &path, const QString &interface,
                                 const QString &member, const QVariantList &arguments)
     {
-        QDBusMessage message = QDBusMessage::createMethodCall(platform::ddeBusName(Service), path,
-                                                              interface, member);
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(platform::ddeBusName(Service), path, interface, member);
         message.setArguments(arguments);
         message.setAutoStartService(false);
         return message;

@@ -33,9 +33,9 @@ using Clock = std::chrono::steady_clock;
 // What reached the peer, one call each.
 struct Arrival {
     QString member;
-    QString topic;         // Connect
-    QByteArray data;       // Execute
-    quint32 format = 0;    // Execute
+    QString topic;      // Connect
+    QByteArray data;    // Execute
+    quint32 format = 0; // Execute
     bool replyRequired = false;
 };
 
@@ -64,9 +64,9 @@ public:
                     QStringLiteral("org.pelarin.Dde.Error.TopicRefused"), QStringLiteral("no")));
                 return true;
             }
-            connection.send(message.createReply(
-                {QVariant::fromValue(format),
-                 QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/pelarin/Dde/conversation/1")))}));
+            connection.send(message.createReply({QVariant::fromValue(format),
+                                                 QVariant::fromValue(QDBusObjectPath(QStringLiteral(
+                                                     "/org/pelarin/Dde/conversation/1")))}));
             return true;
         }
         if (message.member() == QLatin1String("Execute") && hangInExecute)
@@ -110,14 +110,14 @@ class PeerServer {
 public:
     PeerServer(RawPeer &peer, const QString &busName)
         : m_thread(
-              [&] {
-                  QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                                                      QStringLiteral("peer"));
-                  bus.registerVirtualObject(QStringLiteral("/org/pelarin/Dde"), &peer,
-                                            QDBusConnection::SubPath);
-                  m_serving = bus.registerService(busName);
-              },
-              [] { QDBusConnection::disconnectFromBus(QStringLiteral("peer")); }, &peer)
+            [&] {
+                QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                                    QStringLiteral("peer"));
+                bus.registerVirtualObject(QStringLiteral("/org/pelarin/Dde"), &peer,
+                                          QDBusConnection::SubPath);
+                m_serving = bus.registerService(busName);
+            },
+            [] { QDBusConnection::disconnectFromBus(QStringLiteral("peer")); }, &peer)
     {
     }
     bool serving() const { return m_serving; }
@@ -209,7 +209,8 @@ TEST_F(Conversation, ARefusedTopicSendsNothing)
 TEST_F(Conversation, AMissingServerFailsAtOnce)
 {
     const auto begin = Clock::now();
-    EXPECT_EQ(await::connect(transport, QStringLiteral("QVWIN"), QStringLiteral("VERSES")), nullptr);
+    EXPECT_EQ(await::connect(transport, QStringLiteral("QVWIN"), QStringLiteral("VERSES")),
+              nullptr);
     EXPECT_LT(Clock::now() - begin, 200ms);
 }
 
@@ -220,7 +221,8 @@ TEST_F(Conversation, ConnectDoesNotLetTheBusStartTheServer)
     const QString mark = QStringLiteral(PELARIN_TEST_AUTOSTART_MARK);
     QFile::remove(mark);
 
-    EXPECT_EQ(await::connect(transport, QStringLiteral("AUTOSTARTPROBE"), QStringLiteral("VERSES")), nullptr);
+    EXPECT_EQ(await::connect(transport, QStringLiteral("AUTOSTARTPROBE"), QStringLiteral("VERSES")),
+              nullptr);
     EXPECT_FALSE(QFile::exists(mark));
 
     // The same call with auto-start does start it: the probe works.
@@ -261,7 +263,8 @@ TEST_F(Conversation, AHungServerFailsTheConnectAfterAboutASecondWithoutBlocking)
     // The server opened a conversation for the connect after all: it is ended, not left to
     // count against this client's limit at the server.
     std::vector<Arrival> arrivals;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (arrivals = peer.waitFor(2, 0ms)).size() >= 2; }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return (arrivals = peer.waitFor(2, 0ms)).size() >= 2; }, 5000));
     ASSERT_EQ(arrivals.size(), 2u);
     EXPECT_EQ(arrivals[1].member, QStringLiteral("Terminate"));
     EXPECT_FALSE(arrivals[1].replyRequired);

@@ -42,9 +42,9 @@ pid_t waitForPid(const QString &file)
 
 struct ReadinessCase {
     const char *name;
-    QString peerOptions;  // what the started program does
-    bool otherClaims;     // meanwhile another program, not started by the launcher, claims a name
-    bool leaves;          // the started program leaves by itself (and is not to be ended)
+    QString peerOptions; // what the started program does
+    bool otherClaims;    // meanwhile another program, not started by the launcher, claims a name
+    bool leaves;         // the started program leaves by itself (and is not to be ended)
     std::chrono::milliseconds atLeast;
     std::chrono::milliseconds below;
 };
@@ -64,15 +64,18 @@ TEST_P(Readiness, EndsWhenTheProgramClaimsANameOrExitsOrAfterFiveSeconds)
     qint64 other = 0;
     if (c.otherClaims) {
         ASSERT_TRUE(QProcess::startDetached(
-            Peer, {QStringLiteral("--pid-file"), otherPidFile, QStringLiteral("--claim"),
-                   QStringLiteral("org.example.Other"), QStringLiteral("--after"), QStringLiteral("300")},
+            Peer,
+            {QStringLiteral("--pid-file"), otherPidFile, QStringLiteral("--claim"),
+             QStringLiteral("org.example.Other"), QStringLiteral("--after"), QStringLiteral("300")},
             QString(), &other));
     }
     const std::string commandLine =
-        (Peer + QStringLiteral(" --pid-file ") + pidFile + QLatin1Char(' ') + c.peerOptions).toStdString();
+        (Peer + QStringLiteral(" --pid-file ") + pidFile + QLatin1Char(' ') + c.peerOptions)
+            .toStdString();
 
     const auto begin = Clock::now();
-    const std::optional<unsigned> result = await::winExec(launcher, commandLine, platform::SW_SHOWNORMAL);
+    const std::optional<unsigned> result =
+        await::winExec(launcher, commandLine, platform::SW_SHOWNORMAL);
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin);
 
     EXPECT_GT(result, 31u);
@@ -94,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
     SystemLauncher, Readiness,
     testing::Values(
         ReadinessCase{"ClaimsANameAndReturnsEarly",
-                      QStringLiteral("--claim org.example.Started --after 300"), false, false, 250ms,
-                      2500ms},
+                      QStringLiteral("--claim org.example.Started --after 300"), false, false,
+                      250ms, 2500ms},
         ReadinessCase{"NeverClaimsAndWaitsFiveSeconds", QString(), false, false, 4900ms, 6500ms},
         ReadinessCase{"AClaimByAnotherProgramDoesNotCount", QString(), true, false, 4900ms, 6500ms},
         ReadinessCase{"ExitsAtOnce", QStringLiteral("--live 0"), false, true, 0ms, 2000ms}),
@@ -103,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct OwnerCase {
     const char *name;
-    bool owned;  // the ready service has an owner when the start is made
+    bool owned; // the ready service has an owner when the start is made
     std::chrono::milliseconds atLeast;
     std::chrono::milliseconds below;
 };
@@ -126,8 +129,9 @@ TEST_P(ReadyService, NeedsNoWaitWhenItHasAnOwner)
     platform::SystemLauncher launcher(platform::installedDriveLayout(), &readiness, 5s, service);
 
     const auto begin = Clock::now();
-    const std::optional<unsigned> result = await::winExec(
-        launcher, (Peer + QStringLiteral(" --pid-file ") + pidFile).toStdString(), platform::SW_SHOWNORMAL);
+    const std::optional<unsigned> result =
+        await::winExec(launcher, (Peer + QStringLiteral(" --pid-file ") + pidFile).toStdString(),
+                       platform::SW_SHOWNORMAL);
     const auto spent = Clock::now() - begin;
 
     EXPECT_GT(result, 31u);
@@ -141,11 +145,10 @@ TEST_P(ReadyService, NeedsNoWaitWhenItHasAnOwner)
         bus.unregisterService(service);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SystemLauncher, ReadyService,
-    testing::Values(OwnerCase{"Owned", true, 0ms, 1000ms},
-                    OwnerCase{"NotOwned", false, 4900ms, 6500ms}),
-    tests::RowName());
+INSTANTIATE_TEST_SUITE_P(SystemLauncher, ReadyService,
+                         testing::Values(OwnerCase{"Owned", true, 0ms, 1000ms},
+                                         OwnerCase{"NotOwned", false, 4900ms, 6500ms}),
+                         tests::RowName());
 
 // Our connections to the bus, counted by their unique names.
 int connectionsOfThisProcess()

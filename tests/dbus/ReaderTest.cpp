@@ -36,8 +36,8 @@ const std::string QvDir = "c:\\qvwin";
 
 QByteArray record(const char *verdict, quint32 format, const QByteArray &data)
 {
-    return "execute format=" + QByteArray::number(format) + " length=" + QByteArray::number(data.size())
-        + " " + verdict + "\n" + data + "\n";
+    return "execute format=" + QByteArray::number(format)
+        + " length=" + QByteArray::number(data.size()) + " " + verdict + "\n" + data + "\n";
 }
 
 class Reader : public testing::Test {
@@ -113,8 +113,9 @@ TEST_F(Reader, APressWhileItRunsReachesTheSameInstanceAtOnce)
 
     // The second start leaves at once, so the launcher's wait ends long before its bound.
     EXPECT_LT(spent, 2s);
-    EXPECT_EQ(waitForLog(2), record("accepted", 1, QByteArray("[GoTo(\"Genesis 1-4\")]\0", 22))
-                                 + record("accepted", 1, QByteArray("[GoTo(\"Genesis 5-8\")]\0", 22)));
+    EXPECT_EQ(waitForLog(2),
+              record("accepted", 1, QByteArray("[GoTo(\"Genesis 1-4\")]\0", 22))
+                  + record("accepted", 1, QByteArray("[GoTo(\"Genesis 5-8\")]\0", 22)));
     EXPECT_EQ(readerPid(), first);
 }
 
@@ -151,9 +152,10 @@ TEST_F(Reader, RefusesOtherTopicsAndOtherExecutesButRecordsThem)
     raw->execute(goTo, 2);
     raw.reset();
 
-    const QByteArray refused = record("refused", 1, other) + record("refused", 1, noNul)
-        + record("refused", 2, goTo);
-    EXPECT_EQ(waitForLog(4), record("accepted", 1, QByteArray("[GoTo(\"Genesis 1-4\")]\0", 22)) + refused);
+    const QByteArray refused =
+        record("refused", 1, other) + record("refused", 1, noNul) + record("refused", 2, goTo);
+    EXPECT_EQ(waitForLog(4),
+              record("accepted", 1, QByteArray("[GoTo(\"Genesis 1-4\")]\0", 22)) + refused);
 }
 
 TEST_F(Reader, TheFirstStageBecomesTheReaderInItsOwnProcess)
@@ -197,7 +199,8 @@ TEST_F(Reader, ASecondStartLeavesHavingLoadedOnlyTheCLibrary)
     }
     EXPECT_TRUE(needed.contains(QStringLiteral("libc.so.6"))) << loaded.constData();
     for (const QString &library : needed)
-        EXPECT_TRUE(library == QLatin1String("libc.so.6") || library.startsWith(QLatin1String("libasan."))
+        EXPECT_TRUE(library == QLatin1String("libc.so.6")
+                    || library.startsWith(QLatin1String("libasan."))
                     || library.startsWith(QLatin1String("libubsan.")))
             << library.toStdString();
     EXPECT_EQ(readerPid(), serving);

@@ -28,9 +28,9 @@ class FakeXiphos : public QObject {
 
 public:
     int silentAnswers = 0;
-    bool answered = false;        // it has answered with a reference
-    QStringList references;       // what setCurrentReference received, in order
-    bool calledTooEarly = false;  // setCurrentReference came before it had answered
+    bool answered = false;       // it has answered with a reference
+    QStringList references;      // what setCurrentReference received, in order
+    bool calledTooEarly = false; // setCurrentReference came before it had answered
 
 public slots:
     QString getCurrentReference()
@@ -50,7 +50,7 @@ public slots:
 };
 
 struct ReaderLog : bridges::Fallback {
-    QStringList shown;  // "<reading> | <note>"
+    QStringList shown; // "<reading> | <note>"
     void showReading(const QString &reading, const QString &note) override
     {
         shown << reading + QStringLiteral(" | ") + note;
@@ -127,7 +127,8 @@ TEST_F(XiphosBridge, RunningXiphosGetsTheVerseListThenTheFirstChapter)
     bridge.open(reading("Obadiah, Jonah"));
     ASSERT_TRUE(spinUntil([&] { return xiphos.references.size() == 2; }));
     EXPECT_EQ(xiphos.references,
-              (QStringList{QStringLiteral("sword:///Obad 1-1; Jonah 1-4"), QStringLiteral("sword:///Obad 1")}));
+              (QStringList{QStringLiteral("sword:///Obad 1-1; Jonah 1-4"),
+                           QStringLiteral("sword:///Obad 1")}));
     EXPECT_TRUE(starts.isEmpty());
     EXPECT_TRUE(bridge.isNeeded());
 }
@@ -191,7 +192,8 @@ TEST_F(XiphosBridge, NoAnswerInTimeOpensTheReader)
     bridge.open(reading("Genesis 1-4"));
     bridge.open(reading("Genesis 5-8"));
     ASSERT_TRUE(spinUntil([&] { return !reader.shown.isEmpty(); }));
-    EXPECT_EQ(reader.shown, QStringList{QStringLiteral("Genesis 5-8 | Xiphos did not answer in time")});
+    EXPECT_EQ(reader.shown,
+              QStringList{QStringLiteral("Genesis 5-8 | Xiphos did not answer in time")});
     EXPECT_EQ(starts.size(), 1);
     EXPECT_FALSE(bridge.isNeeded());
 }
@@ -202,7 +204,8 @@ TEST_F(XiphosBridge, NotInstalledOpensTheReaderWithThePackage)
     bridge.open(reading("Genesis 1-4"));
     ASSERT_TRUE(spinUntil([&] { return !reader.shown.isEmpty(); }));
     EXPECT_EQ(reader.shown,
-              QStringList{QStringLiteral("Genesis 1-4 | Xiphos is not installed: install the package xiphos")});
+              QStringList{QStringLiteral(
+                  "Genesis 1-4 | Xiphos is not installed: install the package xiphos")});
     EXPECT_TRUE(starts.isEmpty());
 }
 

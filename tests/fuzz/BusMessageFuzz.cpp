@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     for (const SocketAddress &address : unixSocketAddresses(bytes))
-        check(!address.name.empty() && (address.abstract || address.name.find('\0') == std::string::npos),
+        check(!address.name.empty()
+                  && (address.abstract || address.name.find('\0') == std::string::npos),
               "a socket has a name, and a file name holds no NUL");
     return 0;
 }

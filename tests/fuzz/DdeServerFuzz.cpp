@@ -40,7 +40,7 @@ const std::array<QString, 3> Peers{QStringLiteral(":1.1"), QStringLiteral(":1.2"
 
 // The rules, kept apart from the server's own bookkeeping.
 struct Reference {
-    std::map<QString, QString> owners;  // conversation path -> peer
+    std::map<QString, QString> owners; // conversation path -> peer
 
     int held(const QString &peer) const
     {
@@ -100,13 +100,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FuzzedDataProvider in(data, size);
     platform::DdeServerState state;
     Executes executes;
-    state.addTopic(QStringLiteral("Verses"), [&](const QByteArray &bytes, quint32 format) {
-        ++executes.seen;
-        executes.last = bytes;
-        return format == platform::CF_TEXT && isGoTo(bytes);
-    }, platform::CF_TEXT);
+    state.addTopic(
+        QStringLiteral("Verses"),
+        [&](const QByteArray &bytes, quint32 format) {
+            ++executes.seen;
+            executes.last = bytes;
+            return format == platform::CF_TEXT && isGoTo(bytes);
+        },
+        platform::CF_TEXT);
     Reference reference;
-    std::vector<QString> issued;  // every conversation path the server gave out
+    std::vector<QString> issued; // every conversation path the server gave out
 
     while (in.remaining_bytes() > 0) {
         const QString &sender = Peers[in.ConsumeIntegralInRange<std::size_t>(0, Peers.size() - 1)];
@@ -125,11 +128,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         call.sender = sender;
         call.path = pick(in, paths);
         call.interface = pick(in, {ServerInterface, ConversationInterface});
-        call.member = pick(in, {QStringLiteral("Connect"), QStringLiteral("Execute"),
-                                QStringLiteral("Terminate")});
+        call.member = pick(
+            in,
+            {QStringLiteral("Connect"), QStringLiteral("Execute"), QStringLiteral("Terminate")});
         // Signatures as the bus delivers them, of the types these calls use.
         static const std::array<QString, 7> Signatures{
-            QStringLiteral("s"),  QStringLiteral("ayu"),  QString(),          QStringLiteral("u"),
+            QStringLiteral("s"),  QStringLiteral("ayu"),  QString(),           QStringLiteral("u"),
             QStringLiteral("ay"), QStringLiteral("ayuu"), QStringLiteral("su")};
         call.signature =
             Signatures[in.ConsumeIntegralInRange<std::size_t>(0, Signatures.size() - 1)];
@@ -162,8 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 const QByteArray bytes = call.arguments.at(0).toByteArray();
                 reachesProgram = bytes.size() <= platform::DdeMaxExecuteSize;
                 const bool processed = reachesProgram
-                    && call.arguments.at(1).toUInt() == platform::CF_TEXT
-                    && isGoTo(bytes);
+                    && call.arguments.at(1).toUInt() == platform::CF_TEXT && isGoTo(bytes);
                 if (processed)
                     kind = Kind::Reply;
                 else

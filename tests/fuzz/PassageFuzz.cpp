@@ -29,7 +29,8 @@ void check(bool ok, const char *what)
 std::vector<std::string> partsNaming(const reading::ChapterSpan &span, int chapters)
 {
     const std::string first = std::to_string(span.firstChapter);
-    std::vector<std::string> parts{span.book + " " + first + "-" + std::to_string(span.lastChapter)};
+    std::vector<std::string> parts{span.book + " " + first + "-"
+                                   + std::to_string(span.lastChapter)};
     if (span.firstChapter == span.lastChapter)
         parts.push_back(span.book + " " + first);
     if (span.firstChapter == 1 && span.lastChapter == chapters)

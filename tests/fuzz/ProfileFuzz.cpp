@@ -34,12 +34,12 @@ void check(bool ok, const char *what)
 }
 
 // Names and values to write, in the corpus's letter cases and some that must be refused.
-constexpr std::array<std::string_view, 8> Sections{"Pelarin", "pelarin", "Other", "",
-                                                   " Pelarin ", "a;b", "P]", "x\ny"};
-constexpr std::array<std::string_view, 8> Keys{"Left", "LEFT", "Top", "OnTop", "Directory",
-                                               "", "a=b", ";k"};
-constexpr std::array<std::string_view, 8> Values{"100", "", " C:\\Bible\\ ", "a=b ; c",
-                                                 "\"quoted\"", " '1' ", "\"", "say \"hi\""};
+constexpr std::array<std::string_view, 8> Sections{"Pelarin",   "pelarin", "Other", "",
+                                                   " Pelarin ", "a;b",     "P]",    "x\ny"};
+constexpr std::array<std::string_view, 8> Keys{"Left",      "LEFT", "Top", "OnTop",
+                                               "Directory", "",     "a=b", ";k"};
+constexpr std::array<std::string_view, 8> Values{
+    "100", "", " C:\\Bible\\ ", "a=b ; c", "\"quoted\"", " '1' ", "\"", "say \"hi\""};
 
 // Blanks of a settings line: space, tab and Ctrl-Z.
 constexpr std::string_view Blanks = " \t\x1a";
@@ -64,7 +64,7 @@ bool sameName(std::string_view a, std::string_view b)
 
 struct Line {
     std::string_view content;
-    std::string_view lineBreak;  // "", "\n", "\r\n" or "\r"
+    std::string_view lineBreak; // "", "\n", "\r\n" or "\r"
     bool operator==(const Line &) const = default;
 };
 
@@ -104,8 +104,9 @@ std::optional<std::int32_t> referenceInteger(std::string_view original)
     const bool hex = !s.empty() && s[0] == '$';
     if (hex)
         s.remove_prefix(1);
-    if (s.empty() || s.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789")
-                         != std::string_view::npos)
+    if (s.empty()
+        || s.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789")
+            != std::string_view::npos)
         return std::nullopt;
     s.remove_prefix(std::min(s.find_first_not_of('0'), s.size() - 1));
     if (s.size() > (hex ? 8u : 10u))
@@ -116,8 +117,8 @@ std::optional<std::int32_t> referenceInteger(std::string_view original)
         const auto bits = static_cast<std::uint32_t>(magnitude);
         return static_cast<std::int32_t>(negative ? ~bits + 1u : bits);
     }
-    const std::int64_t v = negative ? -static_cast<std::int64_t>(magnitude)
-                                    : static_cast<std::int64_t>(magnitude);
+    const std::int64_t v =
+        negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
     if (v < INT32_MIN || v > INT32_MAX)
         return std::nullopt;
     return static_cast<std::int32_t>(v);
@@ -147,7 +148,7 @@ void checkOnlyEntryChanged(std::string_view before, std::string_view after, bool
     while (suffix < std::min(a.size(), b.size()) - prefix
            && a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
         ++suffix;
-    const std::size_t changed = a.size() - prefix - suffix;  // lines of `before` not kept
+    const std::size_t changed = a.size() - prefix - suffix; // lines of `before` not kept
     if (replaced) {
         check(a.size() == b.size(), "a replacement keeps the number of lines");
         check(changed <= 1, "a replacement changes one line");
@@ -192,7 +193,8 @@ void checkWrite(std::string_view text, std::uint8_t choice, std::uint8_t other)
         checkInteger(*old);
     check(platform::readValue(after, section, key) == std::string(trimBlanks(value)),
           "the value written reads back");
-    check(platform::writeValue(after, section, key, value) == after, "writing twice is writing once");
+    check(platform::writeValue(after, section, key, value) == after,
+          "writing twice is writing once");
     checkOnlyEntryChanged(text, after, platform::readValue(text, section, key).has_value(), key);
 
     const std::string_view otherSection = Sections[other & 7];

@@ -29,22 +29,23 @@ inline std::optional<unsigned> winExec(platform::ProgramLauncher &launcher,
     std::optional<unsigned> result;
     launcher.winExec(commandLine, showCommand, &context, [&](unsigned r) { result = r; });
     if (!result)
-        (void)QTest::qWaitFor([&] { return result.has_value(); }, static_cast<int>(deadline.count()));
+        (void)QTest::qWaitFor([&] { return result.has_value(); },
+                              static_cast<int>(deadline.count()));
     return result;
 }
 
-inline std::unique_ptr<platform::DdeConversation>
-connect(platform::DdeTransport &transport, const QString &service, const QString &topic,
-        std::chrono::milliseconds deadline = 10s)
+inline std::unique_ptr<platform::DdeConversation> connect(platform::DdeTransport &transport,
+                                                          const QString &service,
+                                                          const QString &topic,
+                                                          std::chrono::milliseconds deadline = 10s)
 {
     QObject context;
     bool answered = false;
     std::unique_ptr<platform::DdeConversation> conversation;
-    transport.connect(service, topic, &context,
-                      [&](std::unique_ptr<platform::DdeConversation> c) {
-                          conversation = std::move(c);
-                          answered = true;
-                      });
+    transport.connect(service, topic, &context, [&](std::unique_ptr<platform::DdeConversation> c) {
+        conversation = std::move(c);
+        answered = true;
+    });
     if (!answered)
         (void)QTest::qWaitFor([&] { return answered; }, static_cast<int>(deadline.count()));
     return conversation;
@@ -56,9 +57,9 @@ inline std::optional<bool> openLink(platform::TDdeClientConv &conversation,
     std::optional<bool> opened;
     conversation.openLink([&](bool o) { opened = o; });
     if (!opened)
-        (void)QTest::qWaitFor([&] { return opened.has_value(); }, static_cast<int>(deadline.count()));
+        (void)QTest::qWaitFor([&] { return opened.has_value(); },
+                              static_cast<int>(deadline.count()));
     return opened;
 }
-
 
 } // namespace await

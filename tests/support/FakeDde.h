@@ -24,7 +24,7 @@ using CallLog = std::vector<std::string>;
 // Answers held back until the test lets them go, in the order they were asked for.
 class HeldAnswers {
 public:
-    bool hold = false;  // when false, every answer is given at once
+    bool hold = false; // when false, every answer is given at once
 
     void give(QObject *context, std::function<void()> answer)
     {
@@ -141,7 +141,8 @@ public:
     void winExec(std::string_view commandLine, int showCommand, QObject *context,
                  Done done) override
     {
-        m_log.push_back("winExec(" + std::string(commandLine) + ", " + std::to_string(showCommand) + ")");
+        m_log.push_back("winExec(" + std::string(commandLine) + ", " + std::to_string(showCommand)
+                        + ")");
         pending.give(context, [answer = result, done = std::move(done)] { done(answer); });
     }
 

@@ -8,7 +8,10 @@
 class FixedClock final : public platform::Clock {
 public:
     explicit FixedClock(int year, int month, int day) { set(year, month, day); }
-    void set(int year, int month, int day) { m_today = platform::serialFromCivil(year, month, day); }
+    void set(int year, int month, int day)
+    {
+        m_today = platform::serialFromCivil(year, month, day);
+    }
     platform::TDateTime today() const override { return m_today; }
     std::chrono::milliseconds untilTomorrow() const override { return tillTomorrow; }
 

@@ -17,23 +17,27 @@
 // A Bible module of a few verses, made where the Bible library looks for a user's modules
 // (<home>/.sword), so that tests need no module but the one Debian installs.
 struct TinyVerse {
-    const char *key;   // "Gen 1:1"
-    const char *text;  // OSIS text
+    const char *key;  // "Gen 1:1"
+    const char *text; // OSIS text
 };
 
 inline bool makeTinyModule(const QString &home, const QString &name, const QString &abbreviation,
                            std::initializer_list<TinyVerse> verses)
 {
     const QString sword = home + QStringLiteral("/.sword");
-    const QString data = QStringLiteral("modules/texts/rawtext/") + name.toLower() + QLatin1Char('/');
-    if (!QDir().mkpath(sword + QStringLiteral("/mods.d")) || !QDir().mkpath(sword + QLatin1Char('/') + data))
+    const QString data =
+        QStringLiteral("modules/texts/rawtext/") + name.toLower() + QLatin1Char('/');
+    if (!QDir().mkpath(sword + QStringLiteral("/mods.d"))
+        || !QDir().mkpath(sword + QLatin1Char('/') + data))
         return false;
     QFile conf(sword + QStringLiteral("/mods.d/") + name.toLower() + QStringLiteral(".conf"));
     if (!conf.open(QIODevice::WriteOnly))
         return false;
-    conf.write(QStringLiteral("[%1]\nDataPath=./%2\nModDrv=RawText\nSourceType=OSIS\nEncoding=UTF-8\n"
-                              "Lang=en\nVersification=KJV\nAbbreviation=%3\nDescription=Tiny %3\n")
-                   .arg(name, data, abbreviation).toUtf8());
+    conf.write(
+        QStringLiteral("[%1]\nDataPath=./%2\nModDrv=RawText\nSourceType=OSIS\nEncoding=UTF-8\n"
+                       "Lang=en\nVersification=KJV\nAbbreviation=%3\nDescription=Tiny %3\n")
+            .arg(name, data, abbreviation)
+            .toUtf8());
     conf.close();
 
     // Keys are read with the library's English names, as the reader has them.

@@ -5,9 +5,9 @@
 #include "ui/Unit2.h"
 
 #include "platform/vcl/TApplication.h"
-#include "resources/Pictures.h"
 #include "platform/vcl/TBitBtn.h"
 #include "platform/vcl/TLabel.h"
+#include "resources/Pictures.h"
 
 #include <QFile>
 #include <QFontInfo>

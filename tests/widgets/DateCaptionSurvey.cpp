@@ -10,8 +10,8 @@
 #include "ui/Unit1.h"
 
 #include "platform/vcl/TApplication.h"
-#include "resources/Pictures.h"
 #include "platform/vcl/TBitBtn.h"
+#include "resources/Pictures.h"
 
 #include <QApplication>
 
@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     while (std::getline(std::cin, locale)) {
         const platform::ShortDateSettings settings = platform::shortDateSettingsOf(locale.c_str());
         if (settings.shortDate == platform::ShortDateSettings{}.shortDate) {
-            ++unknown;  // not installed, or its format has no counterpart: the default applies
+            ++unknown; // not installed, or its format has no counterpart: the default applies
             continue;
         }
         ++locales;
@@ -43,7 +43,8 @@ int main(int argc, char *argv[])
         int widestNamed = 0, widest = 0;
         QString widestText;
         for (int serial = first; serial <= last; ++serial) {
-            const QString named = QString::fromStdString(platform::formatShortDate(serial, settings));
+            const QString named =
+                QString::fromStdString(platform::formatShortDate(serial, settings));
             widestNamed = std::max(widestNamed, metrics.horizontalAdvance(named));
             const QString text = caption.text(serial, metrics, room);
             if (metrics.horizontalAdvance(text) > widest) {

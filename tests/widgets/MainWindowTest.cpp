@@ -4,8 +4,8 @@
 #include "ui/Unit1.h"
 
 #include "platform/vcl/TApplication.h"
-#include "resources/Pictures.h"
 #include "platform/vcl/TBitBtn.h"
+#include "resources/Pictures.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -26,10 +26,7 @@ class MainWindowTest : public QObject {
 private:
     TestPlatform m_platform;
 
-    std::unique_ptr<TForm1> makeForm()
-    {
-        return std::make_unique<TForm1>(m_platform.services());
-    }
+    std::unique_ptr<TForm1> makeForm() { return std::make_unique<TForm1>(m_platform.services()); }
 
     static void press(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
@@ -86,9 +83,8 @@ private slots:
     void tabOrderFollowsTheLayout()
     {
         auto form = makeForm();
-        const QList<QWidget *> expected{form->CheckBox, form->AboutButton1, form->UpButton1,
-                                        form->DownButton1, form->DateButton1,
-                                        form->VerseButton1};
+        const QList<QWidget *> expected{form->CheckBox,    form->AboutButton1, form->UpButton1,
+                                        form->DownButton1, form->DateButton1,  form->VerseButton1};
         // The next control that the Tab key reaches; the panels take no focus.
         const auto nextTabStop = [](QWidget *from) {
             QWidget *next = from->nextInFocusChain();
@@ -103,26 +99,28 @@ private slots:
     void stepsFollowTheCalendar_data()
     {
         QTest::addColumn<QDate>("today");
-        QTest::addColumn<int>("steps");  // negative: the left arrow
+        QTest::addColumn<int>("steps"); // negative: the left arrow
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("reading");
-        QTest::newRow("into the new year") << QDate(2026, 12, 31) << 1 << "1/1/27" << "Genesis 1-4";
-        QTest::newRow("back into the old year")
-            << QDate(2027, 1, 1) << -1 << "12/31/26" << "Revelation 20-22";
-        QTest::newRow("onto the leap day") << QDate(1996, 2, 28) << 1 << "2/29/96" << "Leap Year";
-        QTest::newRow("over the leap day")
-            << QDate(1996, 2, 28) << 2 << "3/1/96" << "Deuteronomy 28-29";
-        QTest::newRow("common year has no leap day")
-            << QDate(2026, 2, 28) << 1 << "3/1/26" << "Deuteronomy 28-29";
-        QTest::newRow("back onto the leap day")
-            << QDate(1996, 3, 1) << -1 << "2/29/96" << "Leap Year";
-        QTest::newRow("back in a common year")
-            << QDate(2026, 3, 1) << -1 << "2/28/26" << "Deuteronomy 24-27";
+        QTest::newRow("into the new year") << QDate(2026, 12, 31) << 1 << "1/1/27"
+                                           << "Genesis 1-4";
+        QTest::newRow("back into the old year") << QDate(2027, 1, 1) << -1 << "12/31/26"
+                                                << "Revelation 20-22";
+        QTest::newRow("onto the leap day") << QDate(1996, 2, 28) << 1 << "2/29/96"
+                                           << "Leap Year";
+        QTest::newRow("over the leap day") << QDate(1996, 2, 28) << 2 << "3/1/96"
+                                           << "Deuteronomy 28-29";
+        QTest::newRow("common year has no leap day") << QDate(2026, 2, 28) << 1 << "3/1/26"
+                                                     << "Deuteronomy 28-29";
+        QTest::newRow("back onto the leap day") << QDate(1996, 3, 1) << -1 << "2/29/96"
+                                                << "Leap Year";
+        QTest::newRow("back in a common year") << QDate(2026, 3, 1) << -1 << "2/28/26"
+                                               << "Deuteronomy 24-27";
         // The left arrow goes back in time, the right one forward.
-        QTest::newRow("left arrow goes back")
-            << QDate(2026, 5, 10) << -1 << "5/9/26" << "2 Chronicles 8-11";
-        QTest::newRow("right arrow goes forward")
-            << QDate(2026, 5, 10) << 1 << "5/11/26" << "2 Chronicles 17-20";
+        QTest::newRow("left arrow goes back") << QDate(2026, 5, 10) << -1 << "5/9/26"
+                                              << "2 Chronicles 8-11";
+        QTest::newRow("right arrow goes forward") << QDate(2026, 5, 10) << 1 << "5/11/26"
+                                                  << "2 Chronicles 17-20";
         QTest::newRow("2100 has no leap day") << QDate(2100, 2, 28) << 1 << "3/1/00"
                                               << "Deuteronomy 28-29";
     }
@@ -174,14 +172,17 @@ private slots:
 
     void midnightBringsTheNewDayToAWindowShowingToday_data()
     {
-        QTest::addColumn<int>("forward");  // presses of the right arrow, then
-        QTest::addColumn<int>("back");     // presses of the left arrow
+        QTest::addColumn<int>("forward"); // presses of the right arrow, then
+        QTest::addColumn<int>("back");    // presses of the left arrow
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("reading");
         // Left open overnight, the window went on showing the day that had ended.
-        QTest::newRow("showing today") << 0 << 0 << "12/22/26" << "2 Peter 1-3";
-        QTest::newRow("back at today by the arrows") << 2 << 2 << "12/22/26" << "2 Peter 1-3";
-        QTest::newRow("a stepped date stays") << 0 << 3 << "12/18/26" << "Hebrews 9-10";
+        QTest::newRow("showing today") << 0 << 0 << "12/22/26"
+                                       << "2 Peter 1-3";
+        QTest::newRow("back at today by the arrows") << 2 << 2 << "12/22/26"
+                                                     << "2 Peter 1-3";
+        QTest::newRow("a stepped date stays") << 0 << 3 << "12/18/26"
+                                              << "Hebrews 9-10";
     }
 
     void midnightBringsTheNewDayToAWindowShowingToday()
@@ -254,8 +255,9 @@ private slots:
             [&](const QString &caption, const QString &text) { shown << caption + "|" + text; });
         makeForm().reset();
         platform::TApplication::setErrorSink({});
-        QCOMPARE(shown, QStringList{"Pelarin|Unable to write to "
-                                    + m_platform.configDir->qFilePath("pelarin.ini") + "."});
+        QCOMPARE(shown,
+                 QStringList{"Pelarin|Unable to write to "
+                             + m_platform.configDir->qFilePath("pelarin.ini") + "."});
     }
 
     // The press sends what the button shows, to the folder that the settings name.
@@ -271,9 +273,9 @@ private slots:
         m_platform.log.clear();
         m_platform.transport.answers = {1};
         press(form->VerseButton1);
-        QCOMPARE(m_platform.log, (fakes::CallLog{"winExec(d:\\bible\\qvwin.exe, 1)",
-                                        "connect(QVWIN, VERSES)",
-                                        "execute([GoTo(\"1 Peter 1-5\")]\\x00, 1)", "end"}));
+        QCOMPARE(m_platform.log,
+                 (fakes::CallLog{"winExec(d:\\bible\\qvwin.exe, 1)", "connect(QVWIN, VERSES)",
+                                 "execute([GoTo(\"1 Peter 1-5\")]\\x00, 1)", "end"}));
         QVERIFY(!form->DdeClientConv.isOpen());
         QVERIFY(ini.remove());
     }
@@ -311,16 +313,21 @@ private slots:
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("separator");
-        QTest::newRow("default") << "m/d/yy" << "/";
-        QTest::newRow("United States") << "mm/dd/yyyy" << "/";
-        QTest::newRow("Germany") << "dd/mm/yyyy" << ".";
-        QTest::newRow("Sweden") << "yyyy/mm/dd" << "-";
-        QTest::newRow("Britain") << "dd/mm/yy" << "/";
+        QTest::newRow("default") << "m/d/yy"
+                                 << "/";
+        QTest::newRow("United States") << "mm/dd/yyyy"
+                                       << "/";
+        QTest::newRow("Germany") << "dd/mm/yyyy"
+                                 << ".";
+        QTest::newRow("Sweden") << "yyyy/mm/dd"
+                                << "-";
+        QTest::newRow("Britain") << "dd/mm/yy"
+                                 << "/";
     }
 
     void namedDatesFitTheDateButton_data()
     {
-        QTest::addColumn<QByteArray>("locale");  // or none, for the format below
+        QTest::addColumn<QByteArray>("locale"); // or none, for the format below
         QTest::addColumn<QString>("format");
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QString>("caption");
@@ -330,8 +337,8 @@ private slots:
             << QByteArray("nb_NO.UTF-8") << QString() << QDate(2026, 3, 1) << "01.03.2026";
         QTest::newRow("weekday and month names")
             << QByteArray("en_PH.UTF-8") << QString() << QDate(2026, 9, 30) << "30/09/2026";
-        QTest::newRow("CJK text")
-            << QByteArray("ja_JP.UTF-8") << QString() << QDate(2026, 12, 22) << "2026/12/22";
+        QTest::newRow("CJK text") << QByteArray("ja_JP.UTF-8") << QString() << QDate(2026, 12, 22)
+                                  << "2026/12/22";
         QTest::newRow("a name that fits stays")
             << QByteArray() << "d mmm yy" << QDate(2026, 5, 1) << "1 May 26";
     }
@@ -369,8 +376,9 @@ private slots:
         const auto widestOf = [&](int from, int to, int width) {
             int widest = 0;
             for (int v = from; v <= to; ++v)
-                widest = std::max(widest, metrics.horizontalAdvance(
-                                              QString::number(v).rightJustified(width, '0')));
+                widest = std::max(
+                    widest,
+                    metrics.horizontalAdvance(QString::number(v).rightJustified(width, '0')));
             return widest;
         };
         int bound = 0;

@@ -56,17 +56,20 @@ private slots:
         QTest::addColumn<QString>("reading");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
-        QTest::newRow("range") << "Genesis 1-4"
-                               << "Genesis 1\n1 In the beginning God created the heaven and the earth."
-                               << "then began men to call upon the name of the LORD.";
-        QTest::newRow("one chapter") << "Psalms 119"
-                                     << "Psalms 119\n1 Blessed are the undefiled in the way"
-                                     << "176 I have gone astray like a lost sheep; seek thy servant; "
-                                        "for I do not forget thy commandments.";
-        QTest::newRow("books of one chapter") << "2 John, 3 John, Jude"
-                                              << "2 John\n1 The elder unto the elect lady"
-                                              << "25 To the only wise God our Saviour, be glory and "
-                                                 "majesty, dominion and power, both now and ever. Amen.";
+        QTest::newRow("range")
+            << "Genesis 1-4"
+            << "Genesis 1\n1 In the beginning God created the heaven and the earth."
+            << "then began men to call upon the name of the LORD.";
+        QTest::newRow("one chapter")
+            << "Psalms 119"
+            << "Psalms 119\n1 Blessed are the undefiled in the way"
+            << "176 I have gone astray like a lost sheep; seek thy servant; "
+               "for I do not forget thy commandments.";
+        QTest::newRow("books of one chapter")
+            << "2 John, 3 John, Jude"
+            << "2 John\n1 The elder unto the elect lady"
+            << "25 To the only wise God our Saviour, be glory and "
+               "majesty, dominion and power, both now and ever. Amen.";
         QTest::newRow("whole book") << "Haggai"
                                     << "Haggai 1\n1 In the second year of Darius the king"
                                     << "for I have chosen thee, saith the LORD of hosts.";
@@ -124,7 +127,8 @@ private slots:
         ::setenv("SWORD_PATH", m_home->filePath("library").c_str(), 1);
         auto window = openReader();
         window->showReading(QStringLiteral("Genesis 1-4"));
-        QVERIFY2(plainText(*window).contains(QStringLiteral("sword-text-kjv")), qPrintable(plainText(*window)));
+        QVERIFY2(plainText(*window).contains(QStringLiteral("sword-text-kjv")),
+                 qPrintable(plainText(*window)));
         QCOMPARE(plainText(*window), reader::noModuleText());
         // It keeps serving: a module installed meanwhile is found by the next reading.
         ::unsetenv("SWORD_PATH");
@@ -136,7 +140,8 @@ private slots:
     {
         auto window = openReader();
         auto *note = window->findChild<QLabel *>(QStringLiteral("note"));
-        window->showReading(QStringLiteral("Jude"), QStringLiteral("Shown here because no other reader runs."));
+        window->showReading(QStringLiteral("Jude"),
+                            QStringLiteral("Shown here because no other reader runs."));
         QVERIFY(note->isVisible());
         QCOMPARE(note->text(), QStringLiteral("Shown here because no other reader runs."));
         window->showReading(QStringLiteral("Jude"));

@@ -39,13 +39,19 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"LongVersion", {"--version"}, CommandLineAction::ShowVersion, ""},
         ChoiceCase{"ShortVersion", {"-v"}, CommandLineAction::ShowVersion, ""},
         ChoiceCase{"HelpWinsOverVersion", {"--version", "--help"}, CommandLineAction::ShowHelp, ""},
-        ChoiceCase{"UnknownWinsOverHelp", {"--help", "--frobnicate"}, CommandLineAction::Refuse,
+        ChoiceCase{"UnknownWinsOverHelp",
+                   {"--help", "--frobnicate"},
+                   CommandLineAction::Refuse,
                    "unknown option '--frobnicate'"},
         ChoiceCase{"UnknownSingleDash", {"-x"}, CommandLineAction::Refuse, "unknown option '-x'"},
         // A prefix of a toolkit option is not that option.
-        ChoiceCase{"PrefixOfToolkitOption", {"-plat", "xcb"}, CommandLineAction::Refuse,
+        ChoiceCase{"PrefixOfToolkitOption",
+                   {"-plat", "xcb"},
+                   CommandLineAction::Refuse,
                    "unknown option '-plat'"},
-        ChoiceCase{"StrayArgument", {"genesis"}, CommandLineAction::Refuse,
+        ChoiceCase{"StrayArgument",
+                   {"genesis"},
+                   CommandLineAction::Refuse,
                    "unexpected argument 'genesis'"},
         ChoiceCase{"LoneDash", {"-"}, CommandLineAction::Refuse, "unexpected argument '-'"},
         ChoiceCase{"DoubleDashAlone", {"--"}, CommandLineAction::Refuse, "unknown option '--'"},
@@ -53,22 +59,30 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"ToolkitOptionsWithValues",
                    {"-platform", "xcb", "-display", ":1", "-style", "Fusion", "-geometry",
                     "201x51+5+5", "-qwindowtitle", "Reading", "-name", "devotion"},
-                   CommandLineAction::Run, ""},
+                   CommandLineAction::Run,
+                   ""},
         ChoiceCase{"ToolkitOptionsWithTwoDashesAndEquals",
                    {"--platform", "offscreen", "-style=Fusion", "-qmljsdebugger=port:1234"},
-                   CommandLineAction::Run, ""},
+                   CommandLineAction::Run,
+                   ""},
         // The toolkit reads "=" forms of -style and a few others only: any other would be
         // dropped without a word.
-        ChoiceCase{"EqualsFormTheToolkitDoesNotRead", {"--platform=offscreen"},
-                   CommandLineAction::Refuse, "unknown option '--platform=offscreen'"},
-        ChoiceCase{"ToolkitFlags", {"-reverse", "--widgetcount", "-sync"}, CommandLineAction::Run,
-                   ""},
+        ChoiceCase{"EqualsFormTheToolkitDoesNotRead",
+                   {"--platform=offscreen"},
+                   CommandLineAction::Refuse,
+                   "unknown option '--platform=offscreen'"},
+        ChoiceCase{
+            "ToolkitFlags", {"-reverse", "--widgetcount", "-sync"}, CommandLineAction::Run, ""},
         // The value of a toolkit option is never taken for an option of ours.
-        ChoiceCase{"ValueThatLooksLikeHelp", {"-qwindowtitle", "--help"}, CommandLineAction::Run,
+        ChoiceCase{
+            "ValueThatLooksLikeHelp", {"-qwindowtitle", "--help"}, CommandLineAction::Run, ""},
+        ChoiceCase{"ToolkitOptionAndHelp",
+                   {"-platform", "xcb", "--help"},
+                   CommandLineAction::ShowHelp,
                    ""},
-        ChoiceCase{"ToolkitOptionAndHelp", {"-platform", "xcb", "--help"},
-                   CommandLineAction::ShowHelp, ""},
-        ChoiceCase{"ToolkitOptionWithoutItsValue", {"-style"}, CommandLineAction::Refuse,
+        ChoiceCase{"ToolkitOptionWithoutItsValue",
+                   {"-style"},
+                   CommandLineAction::Refuse,
                    "option '-style' needs a value"}),
     tests::RowName());
 
@@ -86,8 +100,8 @@ struct AnswerCase {
     const char *name;
     std::vector<const char *> argv;
     int exitCode;
-    bool onStandardOutput;  // else on standard error
-    std::string opening;    // what the answer begins with
+    bool onStandardOutput; // else on standard error
+    std::string opening;   // what the answer begins with
 };
 
 class AnswerCommandLine : public testing::TestWithParam<AnswerCase> {};
@@ -118,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"Help", {"pelarin", "--help"}, 0, true, "Usage: pelarin [Qt option]...\n"},
         AnswerCase{"Version", {"pelarin", "--version"}, 0, true, "pelarin "},
         // The complaint comes first, then the whole usage text.
-        AnswerCase{"Unknown", {"pelarin", "--today"}, 2, false,
+        AnswerCase{"Unknown",
+                   {"pelarin", "--today"},
+                   2,
+                   false,
                    "pelarin: unknown option '--today'\nUsage: pelarin [Qt option]...\n"}),
     tests::RowName());
 

@@ -12,7 +12,7 @@
 namespace {
 
 struct ReaderLog : bridges::Fallback {
-    std::vector<std::pair<QString, QString>> shown;  // reading, note
+    std::vector<std::pair<QString, QString>> shown; // reading, note
     void showReading(const QString &reading, const QString &note) override
     {
         shown.emplace_back(reading, note);
@@ -50,7 +50,8 @@ TEST_F(BibleTimeBridge, StartsWithTheFirstChapterWhenThereIsADefaultBible)
 {
     auto bridge = make();
     bridge.open(reading("Obadiah, Jonah"));
-    EXPECT_EQ(starts, QStringList{QStringLiteral("/usr/bin/bibletime --open-default-bible|Obad 1")});
+    EXPECT_EQ(starts,
+              QStringList{QStringLiteral("/usr/bin/bibletime --open-default-bible|Obad 1")});
     EXPECT_TRUE(reader.shown.empty());
 }
 
@@ -85,8 +86,9 @@ struct FallbackCase {
     const char *note;
 };
 
-class BibleTimeFallback : public BibleTimeBridge,
-                          public testing::WithParamInterface<FallbackCase> {};
+class BibleTimeFallback :
+    public BibleTimeBridge,
+    public testing::WithParamInterface<FallbackCase> {};
 
 TEST_P(BibleTimeFallback, OpensTheReaderWithTheReason)
 {
@@ -103,17 +105,17 @@ TEST_P(BibleTimeFallback, OpensTheReaderWithTheReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Bridges, BibleTimeFallback,
-    testing::Values(
-        FallbackCase{"NotInstalled", false, false, true,
-                     "BibleTime is not installed: install the package bibletime"},
-        FallbackCase{"Running", true, true, true,
-                     "BibleTime is running and takes no reading from other programs"},
-        FallbackCase{"StartFails", true, false, false, "BibleTime could not be started"}),
+    testing::Values(FallbackCase{"NotInstalled", false, false, true,
+                                 "BibleTime is not installed: install the package bibletime"},
+                    FallbackCase{"Running", true, true, true,
+                                 "BibleTime is running and takes no reading from other programs"},
+                    FallbackCase{"StartFails", true, false, false,
+                                 "BibleTime could not be started"}),
     tests::RowName());
 
 struct SettingsCase {
     const char *name;
-    const char *text;  // nullptr: no file
+    const char *text; // nullptr: no file
     std::optional<QString> bible;
 };
 
@@ -162,14 +164,14 @@ using namespace Qt::Literals::StringLiterals;
 
 INSTANTIATE_TEST_SUITE_P(
     Bridges, OnDesktop,
-    testing::Values(
-        DesktopCase{"SameDisplay", "HOME=/h\0DISPLAY=:1\0"_ba, ":1", "", true},
-        DesktopCase{"OtherDisplay", "DISPLAY=:12\0"_ba, ":1", "", false},
-        // A name that merely ends in DISPLAY is another variable.
-        DesktopCase{"OtherVariable", "XDISPLAY=:1\0"_ba, ":1", "", false},
-        DesktopCase{"SameWayland", "WAYLAND_DISPLAY=wayland-0\0"_ba, "", "wayland-0", true},
-        DesktopCase{"NoDisplayAnywhere", "HOME=/h\0"_ba, "", "", true},
-        DesktopCase{"TheirsOnly", "DISPLAY=:1\0"_ba, "", "", false}),
+    testing::Values(DesktopCase{"SameDisplay", "HOME=/h\0DISPLAY=:1\0"_ba, ":1", "", true},
+                    DesktopCase{"OtherDisplay", "DISPLAY=:12\0"_ba, ":1", "", false},
+                    // A name that merely ends in DISPLAY is another variable.
+                    DesktopCase{"OtherVariable", "XDISPLAY=:1\0"_ba, ":1", "", false},
+                    DesktopCase{"SameWayland", "WAYLAND_DISPLAY=wayland-0\0"_ba, "", "wayland-0",
+                                true},
+                    DesktopCase{"NoDisplayAnywhere", "HOME=/h\0"_ba, "", "", true},
+                    DesktopCase{"TheirsOnly", "DISPLAY=:1\0"_ba, "", "", false}),
     tests::RowName());
 
 } // namespace

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 using platform::CivilDate;
-using platform::splitSerial;
 using platform::serialFromCivil;
+using platform::splitSerial;
 
 namespace {
 
@@ -28,13 +28,13 @@ TEST_P(SerialAnchors, SerialAndDateAgree)
 }
 
 // Fixed points of the day count: its first day, the Unix epoch (719163) and the last date.
-INSTANTIATE_TEST_SUITE_P(DateSerial, SerialAnchors, testing::Values(
-    SerialAnchor{"FirstDay", 1, {1, 1, 1}},
-    SerialAnchor{"EndOfYearOne", 365, {1, 12, 31}},
-    SerialAnchor{"UnixEpoch", 719163, {1970, 1, 1}},
-    SerialAnchor{"LeapDay1996", 728718, {1996, 2, 29}},
-    SerialAnchor{"LastDay", 3652059, {9999, 12, 31}}),
-    tests::RowName());
+INSTANTIATE_TEST_SUITE_P(DateSerial, SerialAnchors,
+                         testing::Values(SerialAnchor{"FirstDay", 1, {1, 1, 1}},
+                                         SerialAnchor{"EndOfYearOne", 365, {1, 12, 31}},
+                                         SerialAnchor{"UnixEpoch", 719163, {1970, 1, 1}},
+                                         SerialAnchor{"LeapDay1996", 728718, {1996, 2, 29}},
+                                         SerialAnchor{"LastDay", 3652059, {9999, 12, 31}}),
+                         tests::RowName());
 
 TEST(DateSerial, SerialsOutsideTheCalendarAreNoDate)
 {
@@ -65,10 +65,11 @@ TEST(DateSerial, EveryDayFromYearOneToTheLastYear)
     ASSERT_EQ(previous, (CivilDate{1, 1, 1}));
     for (int serial = 2; serial <= platform::lastSerial(); ++serial) {
         const CivilDate date = splitSerial(serial);
-        const int monthLength = previous.month == 2
-            ? (isLeapYear(previous.year) ? 29 : 28)
+        const int monthLength = previous.month == 2 ? (isLeapYear(previous.year) ? 29 : 28)
             : (previous.month == 4 || previous.month == 6 || previous.month == 9
-               || previous.month == 11) ? 30 : 31;
+               || previous.month == 11)
+            ? 30
+            : 31;
         CivilDate expected = previous;
         if (++expected.day > monthLength) {
             expected.day = 1;
@@ -93,9 +94,9 @@ TEST(DateSerial, CenturyRules)
 
 TEST(DateSerial, WeekdayOfKnownDates)
 {
-    EXPECT_EQ(platform::weekdayOfSerial(1), 1);                               // a Monday
-    EXPECT_EQ(platform::weekdayOfSerial(serialFromCivil(1996, 2, 29)), 4);    // a Thursday
-    EXPECT_EQ(platform::weekdayOfSerial(serialFromCivil(2026, 12, 21)), 1);   // a Monday
+    EXPECT_EQ(platform::weekdayOfSerial(1), 1);                             // a Monday
+    EXPECT_EQ(platform::weekdayOfSerial(serialFromCivil(1996, 2, 29)), 4);  // a Thursday
+    EXPECT_EQ(platform::weekdayOfSerial(serialFromCivil(2026, 12, 21)), 1); // a Monday
 }
 
 } // namespace

@@ -24,7 +24,7 @@ std::optional<bool> open(TDdeClientConv &conversation)
 
 struct OpenCase {
     const char *name;
-    bool openBefore;           // a conversation on A/B is open when openLink is called
+    bool openBefore; // a conversation on A/B is open when openLink is called
     QString service;
     QString topic;
     QString serviceApplication;
@@ -32,7 +32,7 @@ struct OpenCase {
     unsigned startResult;
     bool opened;
     quint32 format;
-    fakes::CallLog log;        // what openLink did
+    fakes::CallLog log; // what openLink did
 };
 
 class OpenLink : public testing::TestWithParam<OpenCase> {};
@@ -73,24 +73,87 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OpenCase{"AlreadyOpen", true, {}, {}, Fallback, {7}, 33, false, 4, {}},
         OpenCase{"BothNamesEmpty", false, {}, {}, Fallback, {7}, 33, false, platform::CF_TEXT, {}},
-        OpenCase{"ServerAnswers", false, Qv, Verses, Fallback, {9}, 33, true, 9,
+        OpenCase{"ServerAnswers",
+                 false,
+                 Qv,
+                 Verses,
+                 Fallback,
+                 {9},
+                 33,
+                 true,
+                 9,
                  {"connect(QVWIN, VERSES)"}},
-        OpenCase{"NoServerStartAbove31", false, Qv, Verses, Fallback, {std::nullopt, 1}, 32, true, 1,
-                 {"connect(QVWIN, VERSES)", "winExec(c:\\qvwin\\QVWIN, 7)", "connect(QVWIN, VERSES)"}},
-        OpenCase{"NoServerStartAt31", false, Qv, Verses, Fallback, {std::nullopt, 1}, 31, false,
-                 platform::CF_TEXT, {"connect(QVWIN, VERSES)", "winExec(c:\\qvwin\\QVWIN, 7)"}},
-        OpenCase{"NoServerStartFileNotFound", false, Qv, Verses, Fallback, {std::nullopt, 1}, 2, false,
-                 platform::CF_TEXT, {"connect(QVWIN, VERSES)", "winExec(c:\\qvwin\\QVWIN, 7)"}},
-        OpenCase{"SecondConnectFails", false, Qv, Verses, Fallback, {std::nullopt, std::nullopt}, 33,
-                 false, platform::CF_TEXT,
-                 {"connect(QVWIN, VERSES)", "winExec(c:\\qvwin\\QVWIN, 7)", "connect(QVWIN, VERSES)"}},
-        OpenCase{"NoServiceApplicationStartsServiceAndTopic", false, Qv, Verses, {}, {std::nullopt, 1},
-                 33, true, 1,
+        OpenCase{
+            "NoServerStartAbove31",
+            false,
+            Qv,
+            Verses,
+            Fallback,
+            {std::nullopt, 1},
+            32,
+            true,
+            1,
+            {"connect(QVWIN, VERSES)", "winExec(c:\\qvwin\\QVWIN, 7)", "connect(QVWIN, VERSES)"}},
+        OpenCase{"NoServerStartAt31",
+                 false,
+                 Qv,
+                 Verses,
+                 Fallback,
+                 {std::nullopt, 1},
+                 31,
+                 false,
+                 platform::CF_TEXT,
+                 {"connect(QVWIN, VERSES)", "winExec(c:\\qvwin\\QVWIN, 7)"}},
+        OpenCase{"NoServerStartFileNotFound",
+                 false,
+                 Qv,
+                 Verses,
+                 Fallback,
+                 {std::nullopt, 1},
+                 2,
+                 false,
+                 platform::CF_TEXT,
+                 {"connect(QVWIN, VERSES)", "winExec(c:\\qvwin\\QVWIN, 7)"}},
+        OpenCase{
+            "SecondConnectFails",
+            false,
+            Qv,
+            Verses,
+            Fallback,
+            {std::nullopt, std::nullopt},
+            33,
+            false,
+            platform::CF_TEXT,
+            {"connect(QVWIN, VERSES)", "winExec(c:\\qvwin\\QVWIN, 7)", "connect(QVWIN, VERSES)"}},
+        OpenCase{"NoServiceApplicationStartsServiceAndTopic",
+                 false,
+                 Qv,
+                 Verses,
+                 {},
+                 {std::nullopt, 1},
+                 33,
+                 true,
+                 1,
                  {"connect(QVWIN, VERSES)", "winExec(QVWIN VERSES, 7)", "connect(QVWIN, VERSES)"}},
-        OpenCase{"TopicOnlyAndNoServiceApplicationStartsNothing", false, {}, Verses, {},
-                 {std::nullopt, 1}, 33, false, platform::CF_TEXT, {"connect(, VERSES)"}},
-        OpenCase{"TopicOnlyWithServiceApplicationStartsIt", false, {}, Verses, Fallback,
-                 {std::nullopt, 1}, 33, true, 1,
+        OpenCase{"TopicOnlyAndNoServiceApplicationStartsNothing",
+                 false,
+                 {},
+                 Verses,
+                 {},
+                 {std::nullopt, 1},
+                 33,
+                 false,
+                 platform::CF_TEXT,
+                 {"connect(, VERSES)"}},
+        OpenCase{"TopicOnlyWithServiceApplicationStartsIt",
+                 false,
+                 {},
+                 Verses,
+                 Fallback,
+                 {std::nullopt, 1},
+                 33,
+                 true,
+                 1,
                  {"connect(, VERSES)", "winExec(c:\\qvwin\\QVWIN, 7)", "connect(, VERSES)"}}),
     tests::RowName());
 
@@ -202,17 +265,17 @@ TEST_P(ExecuteMacro, SendsTheBytesAndOneNulInTheConversationsFormat)
     EXPECT_THAT(log, ElementsAreArray({c.sent}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TDdeClientConv, ExecuteMacro,
-    testing::Values(
-        MacroCase{"GoTo", "[GoTo(\"Genesis 1-4\")]", 1, true,
-                  "execute([GoTo(\"Genesis 1-4\")]\\x00, 1)"},
-        MacroCase{"ServerFormat", "[GoTo(\"Ruth 1-4\")]", 0xc1f5, true,
-                  "execute([GoTo(\"Ruth 1-4\")]\\x00, 49653)"},
-        MacroCase{"TransportRefuses", "[GoTo(\"Ruth 1-4\")]", 1, false,
-                  "execute([GoTo(\"Ruth 1-4\")]\\x00, 1)"},
-        MacroCase{"EndsAtItsFirstNul", QByteArray("[A]\0[B]", 7), 1, true, "execute([A]\\x00, 1)"},
-        MacroCase{"Empty", "", 1, true, "execute(\\x00, 1)"}),
-    tests::RowName());
+INSTANTIATE_TEST_SUITE_P(TDdeClientConv, ExecuteMacro,
+                         testing::Values(MacroCase{"GoTo", "[GoTo(\"Genesis 1-4\")]", 1, true,
+                                                   "execute([GoTo(\"Genesis 1-4\")]\\x00, 1)"},
+                                         MacroCase{"ServerFormat", "[GoTo(\"Ruth 1-4\")]", 0xc1f5,
+                                                   true,
+                                                   "execute([GoTo(\"Ruth 1-4\")]\\x00, 49653)"},
+                                         MacroCase{"TransportRefuses", "[GoTo(\"Ruth 1-4\")]", 1,
+                                                   false, "execute([GoTo(\"Ruth 1-4\")]\\x00, 1)"},
+                                         MacroCase{"EndsAtItsFirstNul", QByteArray("[A]\0[B]", 7),
+                                                   1, true, "execute([A]\\x00, 1)"},
+                                         MacroCase{"Empty", "", 1, true, "execute(\\x00, 1)"}),
+                         tests::RowName());
 
 } // namespace

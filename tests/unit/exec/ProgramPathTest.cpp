@@ -12,8 +12,8 @@ namespace {
 
 struct ResolveCase {
     const char *name;
-    std::string program;   // "{root}" stands for the test's folder
-    std::string expected;  // relative to the test's folder; "" when an error is expected
+    std::string program;  // "{root}" stands for the test's folder
+    std::string expected; // relative to the test's folder; "" when an error is expected
     unsigned error;
 };
 
@@ -50,7 +50,8 @@ TEST_P(ResolveProgram, FindsTheProgramOrTellsWhyNot)
     const platform::ResolvedProgram found = platform::resolveProgram(program, m_layout);
 
     EXPECT_EQ(found.error, c.error);
-    EXPECT_EQ(found.path, c.expected.empty() ? std::filesystem::path() : m_folder.path() / c.expected);
+    EXPECT_EQ(found.path,
+              c.expected.empty() ? std::filesystem::path() : m_folder.path() / c.expected);
 }
 
 using platform::WinExecAccessDenied;
@@ -60,14 +61,18 @@ using platform::WinExecPathNotFound;
 INSTANTIATE_TEST_SUITE_P(
     ProgramPath, ResolveProgram,
     testing::Values(
-        ResolveCase{"ExeFindsTheProgramWithout", R"(c:\qvwin\qvwin.exe)", "drives/c/qvwin/qvwin", 0},
+        ResolveCase{"ExeFindsTheProgramWithout", R"(c:\qvwin\qvwin.exe)", "drives/c/qvwin/qvwin",
+                    0},
         ResolveCase{"NoExtensionInOtherCase", R"(c:\qvwin\QVWIN)", "drives/c/qvwin/qvwin", 0},
-        ResolveCase{"EveryComponentIgnoresCase", R"(C:\QVWIN\QvWin.Exe)", "drives/c/qvwin/qvwin", 0},
-        ResolveCase{"ExtensionOnDiskIgnoresCase", R"(c:\qvwin2\prog.exe)", "drives/c/QvWin2/Prog.EXE", 0},
+        ResolveCase{"EveryComponentIgnoresCase", R"(C:\QVWIN\QvWin.Exe)", "drives/c/qvwin/qvwin",
+                    0},
+        ResolveCase{"ExtensionOnDiskIgnoresCase", R"(c:\qvwin2\prog.exe)",
+                    "drives/c/QvWin2/Prog.EXE", 0},
         ResolveCase{"NoExtensionPrefersExe", R"(c:\both\tool)", "drives/c/both/tool.exe", 0},
         ResolveCase{"ExePrefersItself", R"(c:\both\tool.exe)", "drives/c/both/tool.exe", 0},
         ResolveCase{"NoExtensionFallsBackToTheName", R"(c:\only\TOOL)", "drives/c/only/tool", 0},
-        ResolveCase{"SeveralCaseMatchesTakeTheFirstInByteOrder", R"(c:\amb\Abc)", "drives/c/amb/ABC", 0},
+        ResolveCase{"SeveralCaseMatchesTakeTheFirstInByteOrder", R"(c:\amb\Abc)",
+                    "drives/c/amb/ABC", 0},
         ResolveCase{"DoubledSeparator", R"(c:\qvwin\\qvwin.exe)", "drives/c/qvwin/qvwin", 0},
         ResolveCase{"ForwardSlashes", "c:/qvwin/qvwin.exe", "drives/c/qvwin/qvwin", 0},
         ResolveCase{"UpperCaseDrive", R"(D:\X)", "drives/d/x", 0},
@@ -80,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"NotExecutable", R"(c:\qvwin\data.exe)", "", WinExecAccessDenied},
         ResolveCase{"MissingProgram", R"(c:\qvwin\missing.exe)", "", WinExecFileNotFound},
         ResolveCase{"FolderIsNoProgram", R"(c:\dir\qvwin.exe)", "", WinExecFileNotFound},
-        ResolveCase{"OtherExtensionIsTakenAsItStands", R"(c:\qvwin\qvwin.com)", "", WinExecFileNotFound},
+        ResolveCase{"OtherExtensionIsTakenAsItStands", R"(c:\qvwin\qvwin.com)", "",
+                    WinExecFileNotFound},
         ResolveCase{"NameEndsInASeparator", R"(c:\qvwin\)", "", WinExecFileNotFound},
         ResolveCase{"EmptyName", "", "", WinExecFileNotFound},
         ResolveCase{"MissingFolder", R"(c:\nofolder\qvwin.exe)", "", WinExecPathNotFound},

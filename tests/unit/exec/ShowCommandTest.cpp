@@ -25,8 +25,7 @@ TEST_P(ParseShowCommand, IsTheDecimalNumberOrNormal)
 
 INSTANTIATE_TEST_SUITE_P(
     ShowCommand, ParseShowCommand,
-    testing::Values(ShowCase{"MinimisedWithoutFocus", "7", 7},
-                    ShowCase{"Hidden", "0", 0},
+    testing::Values(ShowCase{"MinimisedWithoutFocus", "7", 7}, ShowCase{"Hidden", "0", 0},
                     // The reader once read this as octal 8, the first stage as 10.
                     ShowCase{"LeadingZeroIsDecimal", "010", 10},
                     ShowCase{"HexIsNoNumber", "0x3", platform::SW_SHOWNORMAL},

@@ -3,8 +3,8 @@
 
 // Starting real programs, without a session bus (ctest runs these without one).
 
-#include "platform/exec/SessionBusReadiness.h"
 #include "platform/exec/SystemLauncher.h"
+#include "platform/exec/SessionBusReadiness.h"
 
 #include "tests/support/Await.h"
 #include "tests/support/Poll.h"
@@ -36,11 +36,13 @@ std::string recorderScript(const fs::path &record)
     return "#!/bin/sh\n"
            "{ for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done; "
            "printf 'show=%s\\n' \"$PELARIN_SHOW_COMMAND\"; } > '"
-        + record.string() + ".part' && mv '" + record.string() + ".part' '" + record.string() + "'\n";
+        + record.string() + ".part' && mv '" + record.string() + ".part' '" + record.string()
+        + "'\n";
 }
 
 // The lines of `file` once it exists, waiting at most `deadline`.
-std::optional<std::vector<std::string>> waitForLines(const fs::path &file, std::chrono::milliseconds deadline)
+std::optional<std::vector<std::string>> waitForLines(const fs::path &file,
+                                                     std::chrono::milliseconds deadline)
 {
     if (!tests::pollUntil(deadline, [&] { return fs::exists(file); }))
         return std::nullopt;
@@ -53,9 +55,9 @@ std::optional<std::vector<std::string>> waitForLines(const fs::path &file, std::
 
 struct StartCase {
     const char *name;
-    std::string folder;       // where the program lies, under the test's folder
-    std::string file;         // its file name
-    std::string commandLine;  // "{root}" stands for the test's folder
+    std::string folder;      // where the program lies, under the test's folder
+    std::string file;        // its file name
+    std::string commandLine; // "{root}" stands for the test's folder
     int showCommand;
     std::vector<std::string> arguments;
 };
@@ -64,12 +66,12 @@ class Start : public testing::TestWithParam<StartCase> {};
 
 TEST_P(Start, RunsTheProgramWithoutAShell)
 {
-    ASSERT_FALSE(QDBusConnection::sessionBus().isConnected()) << "these tests expect no session bus";
+    ASSERT_FALSE(QDBusConnection::sessionBus().isConnected())
+        << "these tests expect no session bus";
     const StartCase &c = GetParam();
     tests::TempFolder root;
     const fs::path record = root.path() / "record";
-    const fs::path program =
-        root.writeProgram(fs::path(c.folder) / c.file, recorderScript(record));
+    const fs::path program = root.writeProgram(fs::path(c.folder) / c.file, recorderScript(record));
     std::string commandLine = c.commandLine;
     if (const std::size_t at = commandLine.find("{root}"); at != std::string::npos)
         commandLine.replace(at, 6, root.path().string());
@@ -93,22 +95,45 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StartCase{"Plain", "drives/c/qvwin", "qvwin", R"(c:\qvwin\qvwin.exe)", 1, {}},
         StartCase{"FallbackNameMinimised", "drives/c/qvwin", "qvwin", R"(c:\qvwin\QVWIN)", 7, {}},
-        StartCase{"BlanksInTheFolder", "drives/c/my bible", "qvwin", R"(c:\my bible\qvwin.exe)", 1, {}},
-        StartCase{"QuotesInTheFolder", "drives/c/say \"hi\" 'there'", "qvwin",
-                  R"(c:\say "hi" 'there'\qvwin.exe)", 1, {}},
-        StartCase{"ShellCharactersInTheFolder", "drives/c/a;b $(touch pwned) `touch pwned` |&<>", "qvwin",
-                  R"(c:\a;b $(touch pwned) `touch pwned` |&<>\qvwin.exe)", 1, {}},
-        StartCase{"TrailingBackslashInTheFolder", "drives/c/qvwin", "qvwin", R"(c:\qvwin\\qvwin.exe)", 1, {}},
+        StartCase{
+            "BlanksInTheFolder", "drives/c/my bible", "qvwin", R"(c:\my bible\qvwin.exe)", 1, {}},
+        StartCase{"QuotesInTheFolder",
+                  "drives/c/say \"hi\" 'there'",
+                  "qvwin",
+                  R"(c:\say "hi" 'there'\qvwin.exe)",
+                  1,
+                  {}},
+        StartCase{"ShellCharactersInTheFolder",
+                  "drives/c/a;b $(touch pwned) `touch pwned` |&<>",
+                  "qvwin",
+                  R"(c:\a;b $(touch pwned) `touch pwned` |&<>\qvwin.exe)",
+                  1,
+                  {}},
+        StartCase{"TrailingBackslashInTheFolder",
+                  "drives/c/qvwin",
+                  "qvwin",
+                  R"(c:\qvwin\\qvwin.exe)",
+                  1,
+                  {}},
         StartCase{"EmptyFolder", "drives/c", "qvwin", R"(\qvwin.exe)", 1, {}},
         StartCase{"LetterCase", "drives/c/QvWin", "QVWIN.EXE", R"(C:\qvwin\qvwin.exe)", 1, {}},
-        StartCase{"NativeFolderWithBlanks", "native dir", "qvwin", R"({root}/native dir\qvwin.exe)", 1, {}},
-        StartCase{"QuotedNameAndArguments", "drives/c/my bible", "qvwin",
-                  R"("c:\my bible\qvwin.exe" a "b c" d\"e $(x))", 1, {"a", "b c", "d\"e", "$(x)"}}),
+        StartCase{"NativeFolderWithBlanks",
+                  "native dir",
+                  "qvwin",
+                  R"({root}/native dir\qvwin.exe)",
+                  1,
+                  {}},
+        StartCase{"QuotedNameAndArguments",
+                  "drives/c/my bible",
+                  "qvwin",
+                  R"("c:\my bible\qvwin.exe" a "b c" d\"e $(x))",
+                  1,
+                  {"a", "b c", "d\"e", "$(x)"}}),
     tests::RowName());
 
 struct FailCase {
     const char *name;
-    std::string file;         // under drives/c/qvwin; "" for none
+    std::string file; // under drives/c/qvwin; "" for none
     std::string content;
     mode_t mode;
     std::string commandLine;
@@ -131,18 +156,21 @@ TEST_P(StartFails, WithTheClassicErrorNumber)
 
 INSTANTIATE_TEST_SUITE_P(
     SystemLauncher, StartFails,
-    testing::Values(
-        FailCase{"MissingProgram", "", "", 0, R"(c:\qvwin\qvwin.exe)", platform::WinExecFileNotFound},
-        FailCase{"MissingFolder", "", "", 0, R"(c:\nowhere\qvwin.exe)", platform::WinExecPathNotFound},
-        FailCase{"NotExecutable", "qvwin", "#!/bin/sh\n", 0644, R"(c:\qvwin\qvwin.exe)",
-                 platform::WinExecAccessDenied},
-        // Found and executable, but no format the system can run: the exec's own error.
-        FailCase{"NoKnownFormat", "qvwin", std::string("\x7f\x01\x02garbage", 10), 0755,
-                 R"(c:\qvwin\qvwin.exe)", platform::WinExecBadFormat},
-        FailCase{"EmptyCommandLine", "", "", 0, "  ", platform::WinExecFileNotFound}),
+    testing::Values(FailCase{"MissingProgram", "", "", 0, R"(c:\qvwin\qvwin.exe)",
+                             platform::WinExecFileNotFound},
+                    FailCase{"MissingFolder", "", "", 0, R"(c:\nowhere\qvwin.exe)",
+                             platform::WinExecPathNotFound},
+                    FailCase{"NotExecutable", "qvwin", "#!/bin/sh\n", 0644, R"(c:\qvwin\qvwin.exe)",
+                             platform::WinExecAccessDenied},
+                    // Found and executable, but no format the system can run: the exec's own error.
+                    FailCase{"NoKnownFormat", "qvwin", std::string("\x7f\x01\x02garbage", 10), 0755,
+                             R"(c:\qvwin\qvwin.exe)", platform::WinExecBadFormat},
+                    FailCase{"EmptyCommandLine", "", "", 0, "  ", platform::WinExecFileNotFound}),
     tests::RowName());
 
-void noSignalHandled(int) {}
+void noSignalHandled(int)
+{
+}
 
 // Nothing of ours reaches the program: no open file but the standard streams, no blocked or
 // ignored signal, no handler (a handled signal must not reach our handler between the start
@@ -154,25 +182,27 @@ TEST(SystemLauncher, StartsTheProgramCleanAndReapsIt)
     // The shell's own fds, masks and session. The masks are read by the shell itself: while
     // it starts a child, a shell may block every signal for a moment, which a child reading
     // the shell's status could see.
-    const std::string report = "exec > " + record.string() + ".part; echo $$; ls /proc/$$/fd; "
-                               "while read -r k v; do case $k in SigBlk:|SigIgn:) "
-                               "printf '%s\\t%s\\n' $k $v;; esac; done < /proc/$$/status; "
-                               "cut -d' ' -f6 /proc/$$/stat; "
-                               "mv " + record.string() + ".part " + record.string();
+    const std::string report = "exec > " + record.string()
+        + ".part; echo $$; ls /proc/$$/fd; "
+          "while read -r k v; do case $k in SigBlk:|SigIgn:) "
+          "printf '%s\\t%s\\n' $k $v;; esac; done < /proc/$$/status; "
+          "cut -d' ' -f6 /proc/$$/stat; "
+          "mv "
+        + record.string() + ".part " + record.string();
     platform::SystemLauncher launcher({root.path() / "drives", 'c', root.path()});
 
-    const int leaked = ::open("/dev/null", O_RDONLY);  // inheritable
+    const int leaked = ::open("/dev/null", O_RDONLY); // inheritable
     sigset_t blocked;
     sigemptyset(&blocked);
     sigaddset(&blocked, SIGUSR1);
     sigset_t mask;
     ::sigprocmask(SIG_BLOCK, &blocked, &mask);
-    struct sigaction ignore{};
+    struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
-    struct sigaction handle{};
+    struct sigaction handle {};
     handle.sa_handler = noSignalHandled;
-    struct sigaction oldInt{};
-    struct sigaction oldTerm{};
+    struct sigaction oldInt {};
+    struct sigaction oldTerm {};
     ::sigaction(SIGINT, &ignore, &oldInt);
     ::sigaction(SIGTERM, &handle, &oldTerm);
     const auto result = await::winExec(launcher, "/bin/sh -c \"" + report + "\"", 1);

@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
     BusWire, UnixSocketAddresses,
     testing::Values(
         AddressCase{"UserBus", "unix:path=/run/user/1000/bus", {{"/run/user/1000/bus"}}},
-        AddressCase{"PrivateBusWithGuid", "unix:path=/tmp/dbus-2yTT,guid=4428001d", {{"/tmp/dbus-2yTT"}}},
+        AddressCase{
+            "PrivateBusWithGuid", "unix:path=/tmp/dbus-2yTT,guid=4428001d", {{"/tmp/dbus-2yTT"}}},
         AddressCase{"Abstract", "unix:guid=1,abstract=/tmp/dbus-Ab", {{"/tmp/dbus-Ab", true}}},
         AddressCase{"Escaped", "unix:path=/tmp/a%20b%2cc%3B", {{"/tmp/a b,c;"}}},
         AddressCase{"AbstractWithNul", "unix:abstract=a%00b", {{std::string("a\0b", 3), true}}},
@@ -131,15 +132,15 @@ TEST_P(BadMessage, IsNotReadOn)
 
 // Offsets into the answer: its header fields start at 16; the first (destination) has its
 // type at 18 and the length of its value at 20; the body's signature is at 45.
-INSTANTIATE_TEST_SUITE_P(
-    BusWire, BadMessage,
-    testing::Values(FaultCase{"UnknownByteOrder", answerWith(0, "x")},
-                    FaultCase{"OtherProtocolVersion", answerWith(3, "\x02")},
-                    FaultCase{"LargerThanAnyAnswer", answerWith(4, "\x00\x00\x01\x00"sv)},
-                    FaultCase{"FieldOfAContainerType", answerWith(18, "v")},
-                    FaultCase{"StringPastTheFields", answerWith(20, "\x40")},
-                    FaultCase{"StringWithoutItsNul", answerWith(28, "x")}),
-    tests::RowName());
+INSTANTIATE_TEST_SUITE_P(BusWire, BadMessage,
+                         testing::Values(FaultCase{"UnknownByteOrder", answerWith(0, "x")},
+                                         FaultCase{"OtherProtocolVersion", answerWith(3, "\x02")},
+                                         FaultCase{"LargerThanAnyAnswer",
+                                                   answerWith(4, "\x00\x00\x01\x00"sv)},
+                                         FaultCase{"FieldOfAContainerType", answerWith(18, "v")},
+                                         FaultCase{"StringPastTheFields", answerWith(20, "\x40")},
+                                         FaultCase{"StringWithoutItsNul", answerWith(28, "x")}),
+                         tests::RowName());
 
 TEST(BusWire, OnlyAReturnOfOneBooleanIsABooleanReply)
 {
@@ -162,7 +163,8 @@ TEST(BusWire, OnlyAReturnOfOneBooleanIsABooleanReply)
 
 TEST(BusWire, ACallToTheDaemonReadsBackWithItsArgument)
 {
-    const std::string call = firststage::bus::busDaemonCall(7, "NameHasOwner", "org.pelarin.Dde.QVWIN");
+    const std::string call =
+        firststage::bus::busDaemonCall(7, "NameHasOwner", "org.pelarin.Dde.QVWIN");
     Message message;
     std::size_t length = 0;
     ASSERT_EQ(read(call, message, length), ReadResult::Complete);

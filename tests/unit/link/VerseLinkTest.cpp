@@ -15,8 +15,7 @@ namespace {
 // A press whose window shows `caption` on the row `row`, in the folder `qvDir`.
 verselink::PressSource fixedSource(std::string qvDir, QString caption, std::string row)
 {
-    return {[qvDir] { return qvDir; }, [caption] { return caption; },
-            [row] { return row; }};
+    return {[qvDir] { return qvDir; }, [caption] { return caption; }, [row] { return row; }};
 }
 
 struct PressCase {
@@ -24,9 +23,9 @@ struct PressCase {
     std::string qvDir;
     QString caption;
     std::string row;
-    std::vector<std::optional<quint32>> answers;  // connects after the conversation left open
+    std::vector<std::optional<quint32>> answers; // connects after the conversation left open
     unsigned startResult;
-    fakes::CallLog log;                            // what the press did, in order
+    fakes::CallLog log; // what the press did, in order
 };
 
 class Press : public testing::TestWithParam<PressCase> {};
@@ -70,43 +69,89 @@ const std::string LongDir = "c:\\" + std::string(300, 'd');
 
 INSTANTIATE_TEST_SUITE_P(
     VerseLink, Press,
-    testing::Values(
-        PressCase{"ServerRunning", QvDir, QStringLiteral("Genesis 1-4"), "Genesis 1-4", {1}, 33,
-                  {"winExec(c:\\qvwin\\qvwin.exe, 1)", "end", "connect(QVWIN, VERSES)",
-                   "execute([GoTo(\"Genesis 1-4\")]\\x00, 1)", "end"}},
-        PressCase{"ServerStartedByTheFallback", QvDir, QStringLiteral("Ruth 1-4"), "Ruth 1-4",
-                  {std::nullopt, 1}, 33,
-                  {"winExec(c:\\qvwin\\qvwin.exe, 1)", "end", "connect(QVWIN, VERSES)",
-                   "winExec(c:\\qvwin\\QVWIN, 7)", "connect(QVWIN, VERSES)",
-                   "execute([GoTo(\"Ruth 1-4\")]\\x00, 1)", "end"}},
-        PressCase{"NoServerAndNoStart", QvDir, QStringLiteral("Ruth 1-4"), "Ruth 1-4", {}, 2,
-                  {"winExec(c:\\qvwin\\qvwin.exe, 1)", "end", "connect(QVWIN, VERSES)",
-                   "winExec(c:\\qvwin\\QVWIN, 7)"}},
-        PressCase{"LeapDayStopsAfterTheLaunch", QvDir, QStringLiteral("Leap Year"), "Leap Year", {1},
-                  33, {"winExec(c:\\qvwin\\qvwin.exe, 1)"}},
-        // Only the exact row text is the leap day.
-        PressCase{"LeapDayTextInOtherCase", QvDir, QStringLiteral("LEAP YEAR"), "LEAP YEAR", {1}, 33,
-                  {"winExec(c:\\qvwin\\qvwin.exe, 1)", "end", "connect(QVWIN, VERSES)",
-                   "execute([GoTo(\"LEAP YEAR\")]\\x00, 1)", "end"}},
-        PressCase{"TrailingBackslashGivesTwo", "c:\\qvwin\\", QStringLiteral("Job 1-4"),
-                  "Job 1-4", {std::nullopt}, 2,
-                  {"winExec(c:\\qvwin\\\\qvwin.exe, 1)", "end", "connect(QVWIN, VERSES)",
-                   "winExec(c:\\qvwin\\\\QVWIN, 7)"}},
-        PressCase{"EmptyFolder", "", QStringLiteral("Job 1-4"), "Job 1-4", {std::nullopt}, 2,
-                  {"winExec(\\qvwin.exe, 1)", "end", "connect(QVWIN, VERSES)", "winExec(\\QVWIN, 7)"}},
-        PressCase{"FolderWithBlanksAndQuotes", "d:\\my \"b\" $(x)",
-                  QStringLiteral("Job 1-4"), "Job 1-4", {std::nullopt}, 2,
-                  {"winExec(d:\\my \"b\" $(x)\\qvwin.exe, 1)", "end", "connect(QVWIN, VERSES)",
-                   "winExec(d:\\my \"b\" $(x)\\QVWIN, 7)"}},
-        // The folder's bytes go to the launcher as they are, UTF-8 or not.
-        PressCase{"Latin1Folder", "d:\\caf\xe9", QStringLiteral("Job 1-4"), "Job 1-4", {std::nullopt}, 2,
-                  {"winExec(d:\\caf\xe9\\qvwin.exe, 1)", "end", "connect(QVWIN, VERSES)",
-                   "winExec(d:\\caf\xe9\\QVWIN, 7)"}},
-        // However long the folder, the commands are built whole.
-        PressCase{"LongFolderIsNotCut", LongDir, QStringLiteral("Job 1-4"), "Job 1-4", {std::nullopt},
-                  2,
-                  {"winExec(" + LongDir + "\\qvwin.exe, 1)", "end",
-                   "connect(QVWIN, VERSES)", "winExec(" + LongDir + "\\QVWIN, 7)"}}),
+    testing::Values(PressCase{"ServerRunning",
+                              QvDir,
+                              QStringLiteral("Genesis 1-4"),
+                              "Genesis 1-4",
+                              {1},
+                              33,
+                              {"winExec(c:\\qvwin\\qvwin.exe, 1)", "end", "connect(QVWIN, VERSES)",
+                               "execute([GoTo(\"Genesis 1-4\")]\\x00, 1)", "end"}},
+                    PressCase{"ServerStartedByTheFallback",
+                              QvDir,
+                              QStringLiteral("Ruth 1-4"),
+                              "Ruth 1-4",
+                              {std::nullopt, 1},
+                              33,
+                              {"winExec(c:\\qvwin\\qvwin.exe, 1)", "end", "connect(QVWIN, VERSES)",
+                               "winExec(c:\\qvwin\\QVWIN, 7)", "connect(QVWIN, VERSES)",
+                               "execute([GoTo(\"Ruth 1-4\")]\\x00, 1)", "end"}},
+                    PressCase{"NoServerAndNoStart",
+                              QvDir,
+                              QStringLiteral("Ruth 1-4"),
+                              "Ruth 1-4",
+                              {},
+                              2,
+                              {"winExec(c:\\qvwin\\qvwin.exe, 1)", "end", "connect(QVWIN, VERSES)",
+                               "winExec(c:\\qvwin\\QVWIN, 7)"}},
+                    PressCase{"LeapDayStopsAfterTheLaunch",
+                              QvDir,
+                              QStringLiteral("Leap Year"),
+                              "Leap Year",
+                              {1},
+                              33,
+                              {"winExec(c:\\qvwin\\qvwin.exe, 1)"}},
+                    // Only the exact row text is the leap day.
+                    PressCase{"LeapDayTextInOtherCase",
+                              QvDir,
+                              QStringLiteral("LEAP YEAR"),
+                              "LEAP YEAR",
+                              {1},
+                              33,
+                              {"winExec(c:\\qvwin\\qvwin.exe, 1)", "end", "connect(QVWIN, VERSES)",
+                               "execute([GoTo(\"LEAP YEAR\")]\\x00, 1)", "end"}},
+                    PressCase{"TrailingBackslashGivesTwo",
+                              "c:\\qvwin\\",
+                              QStringLiteral("Job 1-4"),
+                              "Job 1-4",
+                              {std::nullopt},
+                              2,
+                              {"winExec(c:\\qvwin\\\\qvwin.exe, 1)", "end",
+                               "connect(QVWIN, VERSES)", "winExec(c:\\qvwin\\\\QVWIN, 7)"}},
+                    PressCase{"EmptyFolder",
+                              "",
+                              QStringLiteral("Job 1-4"),
+                              "Job 1-4",
+                              {std::nullopt},
+                              2,
+                              {"winExec(\\qvwin.exe, 1)", "end", "connect(QVWIN, VERSES)",
+                               "winExec(\\QVWIN, 7)"}},
+                    PressCase{"FolderWithBlanksAndQuotes",
+                              "d:\\my \"b\" $(x)",
+                              QStringLiteral("Job 1-4"),
+                              "Job 1-4",
+                              {std::nullopt},
+                              2,
+                              {"winExec(d:\\my \"b\" $(x)\\qvwin.exe, 1)", "end",
+                               "connect(QVWIN, VERSES)", "winExec(d:\\my \"b\" $(x)\\QVWIN, 7)"}},
+                    // The folder's bytes go to the launcher as they are, UTF-8 or not.
+                    PressCase{"Latin1Folder",
+                              "d:\\caf\xe9",
+                              QStringLiteral("Job 1-4"),
+                              "Job 1-4",
+                              {std::nullopt},
+                              2,
+                              {"winExec(d:\\caf\xe9\\qvwin.exe, 1)", "end",
+                               "connect(QVWIN, VERSES)", "winExec(d:\\caf\xe9\\QVWIN, 7)"}},
+                    // However long the folder, the commands are built whole.
+                    PressCase{"LongFolderIsNotCut",
+                              LongDir,
+                              QStringLiteral("Job 1-4"),
+                              "Job 1-4",
+                              {std::nullopt},
+                              2,
+                              {"winExec(" + LongDir + "\\qvwin.exe, 1)", "end",
+                               "connect(QVWIN, VERSES)", "winExec(" + LongDir + "\\QVWIN, 7)"}}),
     tests::RowName());
 
 // The window of the tests below: its caption and row change while presses wait.
@@ -160,15 +205,16 @@ TEST_F(HeldPresses, RunOneAfterAnotherInOrder)
     // The first press reads the caption now, after its launch is ready.
     window.show("Ruth 1-4");
     ASSERT_TRUE(launcher.pending.releaseOne());
-    EXPECT_THAT(log, ElementsAreArray({"winExec(c:\\qvwin\\qvwin.exe, 1)", "connect(QVWIN, VERSES)",
-                                       "execute([GoTo(\"Ruth 1-4\")]\\x00, 1)", "end",
-                                       "winExec(c:\\qvwin\\qvwin.exe, 1)"}));
+    EXPECT_THAT(log,
+                ElementsAreArray({"winExec(c:\\qvwin\\qvwin.exe, 1)", "connect(QVWIN, VERSES)",
+                                  "execute([GoTo(\"Ruth 1-4\")]\\x00, 1)", "end",
+                                  "winExec(c:\\qvwin\\qvwin.exe, 1)"}));
     log.clear();
     window.show("Job 1-4");
     ASSERT_TRUE(launcher.pending.releaseOne());
-    EXPECT_THAT(log, ElementsAreArray({"connect(QVWIN, VERSES)",
-                                       "execute([GoTo(\"Job 1-4\")]\\x00, 1)", "end",
-                                       "winExec(c:\\qvwin\\qvwin.exe, 1)"}));
+    EXPECT_THAT(log,
+                ElementsAreArray({"connect(QVWIN, VERSES)", "execute([GoTo(\"Job 1-4\")]\\x00, 1)",
+                                  "end", "winExec(c:\\qvwin\\qvwin.exe, 1)"}));
     EXPECT_EQ(idle, 0);
     log.clear();
     // The third press meets the leap day: it only started the program.
@@ -186,13 +232,15 @@ TEST_F(HeldPresses, TheFallbackConnectWaitsForTheStartToBeReady)
     verselink::VersePresses presses(conversation, launcher, window.source());
     presses.press();
     ASSERT_TRUE(launcher.pending.releaseOne());
-    EXPECT_THAT(log, ElementsAreArray({"winExec(c:\\qvwin\\qvwin.exe, 1)", "connect(QVWIN, VERSES)",
-                                       "winExec(c:\\qvwin\\QVWIN, 7)"}));
+    EXPECT_THAT(log,
+                ElementsAreArray({"winExec(c:\\qvwin\\qvwin.exe, 1)", "connect(QVWIN, VERSES)",
+                                  "winExec(c:\\qvwin\\QVWIN, 7)"}));
 
     ASSERT_TRUE(launcher.pending.releaseOne());
-    EXPECT_THAT(log, ElementsAreArray({"winExec(c:\\qvwin\\qvwin.exe, 1)", "connect(QVWIN, VERSES)",
-                                       "winExec(c:\\qvwin\\QVWIN, 7)", "connect(QVWIN, VERSES)",
-                                       "execute([GoTo(\"Genesis 1-4\")]\\x00, 1)", "end"}));
+    EXPECT_THAT(log,
+                ElementsAreArray({"winExec(c:\\qvwin\\qvwin.exe, 1)", "connect(QVWIN, VERSES)",
+                                  "winExec(c:\\qvwin\\QVWIN, 7)", "connect(QVWIN, VERSES)",
+                                  "execute([GoTo(\"Genesis 1-4\")]\\x00, 1)", "end"}));
 }
 
 // Ending the window in the middle of a press abandons the rest of it and the presses behind it.
@@ -209,8 +257,7 @@ TEST_F(HeldPresses, EndingThemAbandonsWhatIsLeft)
     }
     log.clear();
 
-    while (transport.pending.releaseOne() || launcher.pending.releaseOne()) {
-    }
+    while (transport.pending.releaseOne() || launcher.pending.releaseOne()) {}
     // The late answer's conversation is ended at once; nothing else follows.
     EXPECT_THAT(log, ElementsAreArray({"end"}));
     EXPECT_FALSE(conversation.isOpen());

@@ -13,9 +13,9 @@
 #include <chrono>
 #include <filesystem>
 #include <iterator>
+#include <string>
 #include <string_view>
 #include <utility>
-#include <string>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -54,8 +54,9 @@ private:
 TEST_F(PrivateProfileTest, ValueAndDefaultCutTo255Bytes)
 {
     const std::string file = path("Pelarin.ini");
-    writeBytes(file, "[P]\nLong=" + std::string(300, 'a') + "\nWide=" + std::string(254, 'b')
-                         + "\xC3\xA9\n");
+    writeBytes(file,
+               "[P]\nLong=" + std::string(300, 'a') + "\nWide=" + std::string(254, 'b')
+                   + "\xC3\xA9\n");
     EXPECT_EQ(getPrivateProfileString("P", "Long", "", file), std::string(255, 'a'));
     // The two-byte letter would end at byte 256; it goes as a whole.
     EXPECT_EQ(getPrivateProfileString("P", "Wide", "", file), std::string(254, 'b'));
@@ -77,7 +78,7 @@ TEST_F(PrivateProfileTest, SymbolicLinkWrittenThrough)
     const std::string link = path("Pelarin.ini");
     const std::string chained = path("Chained.ini");
     writeBytes(target, "[Pelarin]\nLeft=1\n");
-    fs::create_symlink("real/Pelarin.ini", link);  // relative, as people make them
+    fs::create_symlink("real/Pelarin.ini", link); // relative, as people make them
     fs::create_symlink(link, chained);
 
     ASSERT_TRUE(written("Pelarin", "Left", "2", link));
@@ -133,7 +134,8 @@ TEST_F(PrivateProfileTest, TwoWritersLoseNoKey)
             bool ok = true;
             for (int i = 0; i < Writes; ++i)
                 ok = written("Pelarin", std::string(1, char('A' + w)) + std::to_string(i),
-                             std::to_string(i), file) && ok;
+                             std::to_string(i), file)
+                    && ok;
             ::_exit(ok ? 0 : 1);
         }
     }
@@ -146,7 +148,7 @@ TEST_F(PrivateProfileTest, TwoWritersLoseNoKey)
     for (const char writer : {'A', 'B'})
         for (int i = 0; i < Writes; ++i)
             lost += getPrivateProfileString("Pelarin", writer + std::to_string(i), "", file)
-                 != std::to_string(i);
+                != std::to_string(i);
     EXPECT_EQ(lost, 0);
     EXPECT_FALSE(fs::exists(file + ".lock"));
 }
@@ -171,7 +173,7 @@ TEST_F(PrivateProfileTest, LockHeldByAnotherProcess)
         char order = 0;
         if (::write(fromChild[1], &taken, 1) == 1)
             (void)::read(toChild[0], &order, 1);
-        ::_exit(0);  // without unlocking
+        ::_exit(0); // without unlocking
     }
     char taken = 0;
     ASSERT_EQ(::read(fromChild[0], &taken, 1), 1);
@@ -186,7 +188,7 @@ TEST_F(PrivateProfileTest, LockHeldByAnotherProcess)
     ASSERT_EQ(::write(toChild[1], "x", 1), 1);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(fs::exists(file + ".lock"));  // left by the dead process
+    ASSERT_TRUE(fs::exists(file + ".lock")); // left by the dead process
     ASSERT_TRUE(written("Pelarin", "Left", "3", file));
     EXPECT_EQ(readBytes(file), "[Pelarin]\nLeft=3\n");
     EXPECT_FALSE(fs::exists(file + ".lock"));
@@ -246,7 +248,7 @@ TEST_F(PrivateProfileTest, OversizedFileLeftAlone)
     const std::string text = "[Pelarin]\nLeft=1\n";
     writeBytes(file,
                text + "; " + std::string(platform::MaxFileSize - text.size() - 3, 'x') + "\n");
-    EXPECT_EQ(getPrivateProfileString("Pelarin", "Left", "dflt", file), "1");  // at the limit
+    EXPECT_EQ(getPrivateProfileString("Pelarin", "Left", "dflt", file), "1"); // at the limit
     ASSERT_TRUE(written("Pelarin", "Left", "2", file));
 
     // Sparse, so it costs no disk space.
@@ -259,9 +261,10 @@ TEST_F(PrivateProfileTest, OversizedFileLeftAlone)
     EXPECT_EQ(write("Pelarin", "Top", "3", file), WriteStatus::TooLarge);
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(readBytes(file) == before);
-    EXPECT_EQ(told, "profile_tests: " + file
-                        + " is larger than 1 MiB: its settings are not used, and it is not"
-                          " rewritten\n");
+    EXPECT_EQ(told,
+              "profile_tests: " + file
+                  + " is larger than 1 MiB: its settings are not used, and it is not"
+                    " rewritten\n");
 }
 
 TEST_F(PrivateProfileTest, UnreadableFileNotReplaced)
@@ -320,13 +323,12 @@ TEST_F(PrivateProfileTest, KilledWriterLeavesOldOrNewFile)
         }
         // Let it replace the file at least once, then kill it wherever it is.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (readBytes(file) == before && std::chrono::steady_clock::now() < deadline) {
-        }
+        while (readBytes(file) == before && std::chrono::steady_clock::now() < deadline) {}
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         const std::string after = readBytes(file);
-        ASSERT_TRUE(after == one || after == two) << "round " << round << ": " << after.size()
-                                                  << " bytes";
+        ASSERT_TRUE(after == one || after == two)
+            << "round " << round << ": " << after.size() << " bytes";
     }
 }
 

@@ -36,10 +36,10 @@ private:
 
 struct StringRow {
     const char *name;
-    std::optional<std::string> file;  // nullopt: there is no file
+    std::optional<std::string> file; // nullopt: there is no file
     std::string section;
     std::string key;
-    std::string expected;             // read with the default "dflt"
+    std::string expected; // read with the default "dflt"
 };
 
 class ReadStringTest : public TIniFileTest, public ::testing::WithParamInterface<StringRow> {};
@@ -52,32 +52,38 @@ TEST_P(ReadStringTest, ReadsTheFile)
     EXPECT_EQ(TIniFile(iniPath()).readString(row.section, row.key, "dflt"), row.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, ReadStringTest, ::testing::Values(
-    StringRow{"MissingFile", std::nullopt, "Pelarin", "Directory", "dflt"},
-    StringRow{"EmptyFile", "", "Pelarin", "Directory", "dflt"},
-    StringRow{"MissingSection", "[Other]\nDirectory=C:\\B\n", "Pelarin", "Directory", "dflt"},
-    StringRow{"MissingKey", "[Pelarin]\nLeft=1\n", "Pelarin", "Directory", "dflt"},
-    StringRow{"EmptyValue", "[Pelarin]\nDirectory=\n", "Pelarin", "Directory", ""},
-    StringRow{"ValueAsItStands", "[Pelarin]\nDirectory=C:\\Program Files\\B\n", "Pelarin",
-              "Directory", "C:\\Program Files\\B"},
-    StringRow{"CutAt255", "[Pelarin]\nDirectory=" + std::string(256, 'x') + "\n", "Pelarin",
-              "Directory", std::string(255, 'x')},
-    StringRow{"Exactly255", "[Pelarin]\nDirectory=" + std::string(255, 'x') + "\n", "Pelarin",
-              "Directory", std::string(255, 'x')},
-    StringRow{"NamesIgnoreCase", "[PELARIN]\ndirectory=D\n", "Pelarin", "Directory", "D"},
-    StringRow{"BlanksAroundEquals", "[Pelarin]\n Directory \t=\t D \n", "Pelarin", "Directory", "D"},
-    StringRow{"FirstDuplicateWins", "[Pelarin]\nDirectory=1\ndirectory=2\n[Pelarin]\nDirectory=3\n",
-              "Pelarin", "Directory", "1"},
-    StringRow{"NulBytes", "\0\0\0\n[Pelarin]\nDirectory=a\0b\n\0"s, "Pelarin", "Directory", "a\0b"s},
-    StringRow{"InvalidUtf8", "\xC3\x28\xFF=\xA0\n[Pelarin]\nDirectory=\xFE\xFF\n", "Pelarin",
-              "Directory", "\xFE\xFF"},
-    StringRow{"ByteOrderMark", "\xEF\xBB\xBF[Pelarin]\r\nDirectory=D\r\n", "Pelarin", "Directory", "D"},
-    StringRow{"CrOnly", "[Pelarin]\rLeft=1\rDirectory=D\r", "Pelarin", "Directory", "D"}
-), tests::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ReadStringTest,
+    ::testing::Values(
+        StringRow{"MissingFile", std::nullopt, "Pelarin", "Directory", "dflt"},
+        StringRow{"EmptyFile", "", "Pelarin", "Directory", "dflt"},
+        StringRow{"MissingSection", "[Other]\nDirectory=C:\\B\n", "Pelarin", "Directory", "dflt"},
+        StringRow{"MissingKey", "[Pelarin]\nLeft=1\n", "Pelarin", "Directory", "dflt"},
+        StringRow{"EmptyValue", "[Pelarin]\nDirectory=\n", "Pelarin", "Directory", ""},
+        StringRow{"ValueAsItStands", "[Pelarin]\nDirectory=C:\\Program Files\\B\n", "Pelarin",
+                  "Directory", "C:\\Program Files\\B"},
+        StringRow{"CutAt255", "[Pelarin]\nDirectory=" + std::string(256, 'x') + "\n", "Pelarin",
+                  "Directory", std::string(255, 'x')},
+        StringRow{"Exactly255", "[Pelarin]\nDirectory=" + std::string(255, 'x') + "\n", "Pelarin",
+                  "Directory", std::string(255, 'x')},
+        StringRow{"NamesIgnoreCase", "[PELARIN]\ndirectory=D\n", "Pelarin", "Directory", "D"},
+        StringRow{"BlanksAroundEquals", "[Pelarin]\n Directory \t=\t D \n", "Pelarin", "Directory",
+                  "D"},
+        StringRow{"FirstDuplicateWins",
+                  "[Pelarin]\nDirectory=1\ndirectory=2\n[Pelarin]\nDirectory=3\n", "Pelarin",
+                  "Directory", "1"},
+        StringRow{"NulBytes", "\0\0\0\n[Pelarin]\nDirectory=a\0b\n\0"s, "Pelarin", "Directory",
+                  "a\0b"s},
+        StringRow{"InvalidUtf8", "\xC3\x28\xFF=\xA0\n[Pelarin]\nDirectory=\xFE\xFF\n", "Pelarin",
+                  "Directory", "\xFE\xFF"},
+        StringRow{"ByteOrderMark", "\xEF\xBB\xBF[Pelarin]\r\nDirectory=D\r\n", "Pelarin",
+                  "Directory", "D"},
+        StringRow{"CrOnly", "[Pelarin]\rLeft=1\rDirectory=D\r", "Pelarin", "Directory", "D"}),
+    tests::RowName());
 
 struct BoolRow {
     const char *name;
-    std::optional<std::string> value;  // the OnTop line's value; nullopt: no such line
+    std::optional<std::string> value; // the OnTop line's value; nullopt: no such line
     bool whenDefaultOff;
     bool whenDefaultOn;
 };
@@ -93,20 +99,17 @@ TEST_P(ReadBoolTest, OnWhenNotZero)
     EXPECT_EQ(ini.readBool("Pelarin", "OnTop", true), row.whenDefaultOn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ReadBoolTest, ::testing::Values(
-    BoolRow{"One", "1", true, true},
-    BoolRow{"Zero", "0", false, false},
-    BoolRow{"Two", "2", true, true},
-    BoolRow{"MinusOne", "-1", true, true},
-    BoolRow{"HexZero", "0x0", false, false},
-    BoolRow{"HexOne", "$1", true, true},
-    BoolRow{"LeadingSpace", " 0", false, false},
-    // Not integers, so the default decides.
-    BoolRow{"Yes", "yes", false, true},
-    BoolRow{"True", "true", false, true},
-    BoolRow{"Empty", "", false, true},
-    BoolRow{"Missing", std::nullopt, false, true}
-), tests::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Values, ReadBoolTest,
+    ::testing::Values(BoolRow{"One", "1", true, true}, BoolRow{"Zero", "0", false, false},
+                      BoolRow{"Two", "2", true, true}, BoolRow{"MinusOne", "-1", true, true},
+                      BoolRow{"HexZero", "0x0", false, false}, BoolRow{"HexOne", "$1", true, true},
+                      BoolRow{"LeadingSpace", " 0", false, false},
+                      // Not integers, so the default decides.
+                      BoolRow{"Yes", "yes", false, true}, BoolRow{"True", "true", false, true},
+                      BoolRow{"Empty", "", false, true},
+                      BoolRow{"Missing", std::nullopt, false, true}),
+    tests::RowName());
 
 TEST_F(TIniFileTest, ReadIntegerFallsBackToDefault)
 {
@@ -124,7 +127,7 @@ TEST_F(TIniFileTest, FirstWritesMakeFourLines)
 {
     const std::string file = path("new/folder/Pelarin.ini");
     TIniFile ini(file);
-    EXPECT_FALSE(fs::exists(path("new")));  // the constructor touches nothing
+    EXPECT_FALSE(fs::exists(path("new"))); // the constructor touches nothing
     ini.writeInteger("Pelarin", "Left", 100);
     ini.writeInteger("Pelarin", "Top", 100);
     ini.writeBool("Pelarin", "OnTop", false);
@@ -133,16 +136,15 @@ TEST_F(TIniFileTest, FirstWritesMakeFourLines)
 
 TEST_F(TIniFileTest, WritesKeepTheRestByteForByte)
 {
-    const std::string hand =
-        "\xEF\xBB\xBF; Pelarin settings, edited by hand\r\n"
-        "[pelarin]\r\n"
-        "Directory = C:\\Bible\\   \r\n"
-        "left=5\r\n"
-        "\r\n"
-        "; keep this\r\n"
-        "[Other]\r\n"
-        "Left=9\r\n"
-        "\0\xFF\xFE junk"s;
+    const std::string hand = "\xEF\xBB\xBF; Pelarin settings, edited by hand\r\n"
+                             "[pelarin]\r\n"
+                             "Directory = C:\\Bible\\   \r\n"
+                             "left=5\r\n"
+                             "\r\n"
+                             "; keep this\r\n"
+                             "[Other]\r\n"
+                             "Left=9\r\n"
+                             "\0\xFF\xFE junk"s;
     writeBytes(iniPath(), hand);
     TIniFile ini(iniPath());
     ini.writeInteger("Pelarin", "Left", -20);
@@ -180,11 +182,11 @@ constexpr auto Settings = "[Pelarin]\nLeft=1\n";
 
 struct FailRow {
     const char *name;
-    std::string file;                            // relative to the test folder
-    bool (*prepare)(const std::string &folder);  // the folder, with a trailing "/"; false:
-                                                 // the failure cannot be made here
+    std::string file;                           // relative to the test folder
+    bool (*prepare)(const std::string &folder); // the folder, with a trailing "/"; false:
+                                                // the failure cannot be made here
     std::string key;
-    bool keepsSettings;                          // the file held Settings before
+    bool keepsSettings; // the file held Settings before
 };
 
 class WriteFailureTest : public TIniFileTest, public ::testing::WithParamInterface<FailRow> {};
@@ -216,28 +218,41 @@ TEST_P(WriteFailureTest, ThrowsAndKeepsFile)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WriteFailureTest, ::testing::Values(
-    FailRow{"ParentIsAFile", "plain/Pelarin.ini",
-            [](const std::string &d) { writeBytes(d + "plain", "x"); return true; }, "Left",
-            false},
-    FailRow{"FolderWhereFileShouldBe", "Pelarin.ini",
-            [](const std::string &d) { fs::create_directory(d + "Pelarin.ini"); return true; },
-            "Left", false},
-    FailRow{"KeyThatCannotBeStored", "Pelarin.ini",
-            [](const std::string &d) { writeBytes(d + "Pelarin.ini", Settings); return true; },
-            "Le=ft", true},
-    FailRow{"ReadOnlyFolder", "ro/Pelarin.ini",
-            [](const std::string &d) {
-                fs::create_directory(d + "ro");
-                writeBytes(d + "ro/Pelarin.ini", Settings);
-                return makeUnwritable(d + "ro", fs::perms(0500));
-            }, "Left", true},
-    FailRow{"ReadOnlyFile", "Pelarin.ini",
-            [](const std::string &d) {
-                writeBytes(d + "Pelarin.ini", Settings);
-                return makeUnwritable(d + "Pelarin.ini", fs::perms(0444));
-            }, "Left", true}
-), tests::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, WriteFailureTest,
+                         ::testing::Values(FailRow{"ParentIsAFile", "plain/Pelarin.ini",
+                                                   [](const std::string &d) {
+                                                       writeBytes(d + "plain", "x");
+                                                       return true;
+                                                   },
+                                                   "Left", false},
+                                           FailRow{"FolderWhereFileShouldBe", "Pelarin.ini",
+                                                   [](const std::string &d) {
+                                                       fs::create_directory(d + "Pelarin.ini");
+                                                       return true;
+                                                   },
+                                                   "Left", false},
+                                           FailRow{"KeyThatCannotBeStored", "Pelarin.ini",
+                                                   [](const std::string &d) {
+                                                       writeBytes(d + "Pelarin.ini", Settings);
+                                                       return true;
+                                                   },
+                                                   "Le=ft", true},
+                                           FailRow{"ReadOnlyFolder", "ro/Pelarin.ini",
+                                                   [](const std::string &d) {
+                                                       fs::create_directory(d + "ro");
+                                                       writeBytes(d + "ro/Pelarin.ini", Settings);
+                                                       return makeUnwritable(d + "ro",
+                                                                             fs::perms(0500));
+                                                   },
+                                                   "Left", true},
+                                           FailRow{"ReadOnlyFile", "Pelarin.ini",
+                                                   [](const std::string &d) {
+                                                       writeBytes(d + "Pelarin.ini", Settings);
+                                                       return makeUnwritable(d + "Pelarin.ini",
+                                                                             fs::perms(0444));
+                                                   },
+                                                   "Left", true}),
+                         tests::RowName());
 
 // Large and broken files are read without trouble, up to the limit; beyond it a file is
 // left alone, without an error.
@@ -245,8 +260,13 @@ TEST_F(TIniFileTest, LargeFiles)
 {
     std::string big;
     for (int i = 0; big.size() < (700u << 10); ++i)
-        big.append("[Section").append(std::to_string(i)).append("]\nKey=").append(std::to_string(i))
-            .append("\n; ").append(100, 'c').append("\n");
+        big.append("[Section")
+            .append(std::to_string(i))
+            .append("]\nKey=")
+            .append(std::to_string(i))
+            .append("\n; ")
+            .append(100, 'c')
+            .append("\n");
     const std::string pelarin = "[Pelarin]\nLine=" + std::string(200 << 10, 'y') + "\n";
     writeBytes(iniPath(), big + pelarin + "Left=42\n");
     TIniFile ini(iniPath());

@@ -57,7 +57,8 @@ int kjvVerses(const reading::ChapterSpan &span, int chapter)
 {
     const sword::VersificationMgr::System *kjv =
         sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem("KJV");
-    return kjv->getBook(kjv->getBookNumberByOSISName(span.osisId.c_str()) - 1)->getVerseMax(chapter);
+    return kjv->getBook(kjv->getBookNumberByOSISName(span.osisId.c_str()) - 1)
+        ->getVerseMax(chapter);
 }
 
 TEST_F(Bible, EveryReadingOfTheYearIsTheWholePassageInTheKingJamesVersion)
@@ -118,20 +119,23 @@ INSTANTIATE_TEST_SUITE_P(
         AnchorCase{"LongestChapter", "Psalms 119", 176,
                    "Blessed are the undefiled in the way, who walk in the law of the LORD.",
                    "seek thy servant; for I do not forget thy commandments."},
-        AnchorCase{"WholeBooks", "Obadiah, Jonah", 21 + 17 + 10 + 10 + 11,
-                   "The vision of Obadiah. Thus saith the Lord GOD concerning Edom; We have heard a "
-                   "rumour from the LORD, and an ambassador is sent among the heathen, Arise ye, and "
-                   "let us rise up against her in battle.",
-                   "and also much cattle?"},
-        AnchorCase{"OneChapterBooks", "2 John, 3 John, Jude", 13 + 14 + 25,
-                   "The elder unto the elect lady and her children, whom I love in the truth; and not "
-                   "I only, but also all they that have known the truth;",
-                   "both now and ever. Amen."},
+        AnchorCase{
+            "WholeBooks", "Obadiah, Jonah", 21 + 17 + 10 + 10 + 11,
+            "The vision of Obadiah. Thus saith the Lord GOD concerning Edom; We have heard a "
+            "rumour from the LORD, and an ambassador is sent among the heathen, Arise ye, and "
+            "let us rise up against her in battle.",
+            "and also much cattle?"},
+        AnchorCase{
+            "OneChapterBooks", "2 John, 3 John, Jude", 13 + 14 + 25,
+            "The elder unto the elect lady and her children, whom I love in the truth; and not "
+            "I only, but also all they that have known the truth;",
+            "both now and ever. Amen."},
         // Revelation ends the Bible: a library that ran past the end would give no verse here.
-        AnchorCase{"LastBook", "Revelation 20-22", 15 + 27 + 21,
-                   "And I saw an angel come down from heaven, having the key of the bottomless pit and "
-                   "a great chain in his hand.",
-                   "The grace of our Lord Jesus Christ be with you all. Amen."}),
+        AnchorCase{
+            "LastBook", "Revelation 20-22", 15 + 27 + 21,
+            "And I saw an angel come down from heaven, having the key of the bottomless pit and "
+            "a great chain in his hand.",
+            "The grace of our Lord Jesus Christ be with you all. Amen."}),
     tests::RowName());
 
 TEST_F(Bible, ShowsPsalmTitlesAndWordsOfChristInRedOnlyWhenAsked)
@@ -170,7 +174,8 @@ TEST_F(Bible, FindsAModuleOfTheUsersOwnBesideTheInstalledOnes)
     EXPECT_EQ(verses[0].verse, 1);
     EXPECT_EQ(verses[1].verse, 3);
     EXPECT_EQ(verses[1].html, QStringLiteral("Light."));
-    EXPECT_FALSE(bible.passage(QStringLiteral("NotInstalled"), *reading::chapterSpans("Genesis 1"), {}));
+    EXPECT_FALSE(
+        bible.passage(QStringLiteral("NotInstalled"), *reading::chapterSpans("Genesis 1"), {}));
 }
 
 TEST_F(Bible, AnEmptyLibraryHasNoTranslation)
@@ -186,16 +191,23 @@ TEST(PassageHtml, HasAHeadingPerChapterAndNumberedVerses)
 {
     const std::vector<PassageVerse> verses{
         {QStringLiteral("Genesis"), false, 1, 31, {}, QStringLiteral("very good.")},
-        {QStringLiteral("Genesis"), false, 2, 1, {QStringLiteral("<b>T</b>")}, QStringLiteral("Thus")},
+        {QStringLiteral("Genesis"),
+         false,
+         2,
+         1,
+         {QStringLiteral("<b>T</b>")},
+         QStringLiteral("Thus")},
         {QStringLiteral("Jude"), true, 1, 1, {}, QStringLiteral("Jude, the servant")},
         {QStringLiteral("Song of Songs"), false, 1, 1, {}, QStringLiteral("The song &amp;")},
     };
-    EXPECT_EQ(reader::passageHtml(verses),
-              QStringLiteral("<h2>Genesis 1</h2><p class=\"verse\"><sup>31</sup>&nbsp;very good.</p>"
-                             "<h2>Genesis 2</h2><p class=\"heading\" dir=\"ltr\"><b>T</b></p>"
-                             "<p class=\"verse\"><sup>1</sup>&nbsp;Thus</p>"
-                             "<h2>Jude</h2><p class=\"verse\"><sup>1</sup>&nbsp;Jude, the servant</p>"
-                             "<h2>Song of Songs 1</h2><p class=\"verse\"><sup>1</sup>&nbsp;The song &amp;</p>"));
+    EXPECT_EQ(
+        reader::passageHtml(verses),
+        QStringLiteral(
+            "<h2>Genesis 1</h2><p class=\"verse\"><sup>31</sup>&nbsp;very good.</p>"
+            "<h2>Genesis 2</h2><p class=\"heading\" dir=\"ltr\"><b>T</b></p>"
+            "<p class=\"verse\"><sup>1</sup>&nbsp;Thus</p>"
+            "<h2>Jude</h2><p class=\"verse\"><sup>1</sup>&nbsp;Jude, the servant</p>"
+            "<h2>Song of Songs 1</h2><p class=\"verse\"><sup>1</sup>&nbsp;The song &amp;</p>"));
 }
 
 } // namespace

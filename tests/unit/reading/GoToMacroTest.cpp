@@ -36,18 +36,17 @@ TEST_P(ReadingFromGoTo, IsFoundOnlyInExactlyOneMacroAndOneNul)
 
 INSTANTIATE_TEST_SUITE_P(
     GoToMacro, ReadingFromGoTo,
-    testing::Values(
-        DataCase{"Reading", "[GoTo(\"Ruth 1-4\")]\0"s, "Ruth 1-4"},
-        DataCase{"EmptyReading", "[GoTo(\"\")]\0"s, ""},
-        DataCase{"NoNul", "[GoTo(\"Ruth 1-4\")]", std::nullopt},
-        DataCase{"TwoNuls", "[GoTo(\"Ruth 1-4\")]\0\0"s, std::nullopt},
-        DataCase{"NulInside", "[GoTo(\"Ruth\0 1-4\")]\0"s, std::nullopt},
-        DataCase{"QuoteInside", "[GoTo(\"Ruth\" 1-4\")]\0"s, std::nullopt},
-        DataCase{"OtherMacro", "[Open(\"Ruth 1-4\")]\0"s, std::nullopt},
-        DataCase{"HeadAndTailOverlap", "[GoTo(\")]\0"s, std::nullopt},
-        DataCase{"Nothing", ""s, std::nullopt},
-        DataCase{"NulAlone", "\0"s, std::nullopt},
-        DataCase{"BlankBefore", " [GoTo(\"Ruth 1-4\")]\0"s, std::nullopt}),
+    testing::Values(DataCase{"Reading", "[GoTo(\"Ruth 1-4\")]\0"s, "Ruth 1-4"},
+                    DataCase{"EmptyReading", "[GoTo(\"\")]\0"s, ""},
+                    DataCase{"NoNul", "[GoTo(\"Ruth 1-4\")]", std::nullopt},
+                    DataCase{"TwoNuls", "[GoTo(\"Ruth 1-4\")]\0\0"s, std::nullopt},
+                    DataCase{"NulInside", "[GoTo(\"Ruth\0 1-4\")]\0"s, std::nullopt},
+                    DataCase{"QuoteInside", "[GoTo(\"Ruth\" 1-4\")]\0"s, std::nullopt},
+                    DataCase{"OtherMacro", "[Open(\"Ruth 1-4\")]\0"s, std::nullopt},
+                    DataCase{"HeadAndTailOverlap", "[GoTo(\")]\0"s, std::nullopt},
+                    DataCase{"Nothing", ""s, std::nullopt},
+                    DataCase{"NulAlone", "\0"s, std::nullopt},
+                    DataCase{"BlankBefore", " [GoTo(\"Ruth 1-4\")]\0"s, std::nullopt}),
     tests::RowName());
 
 } // namespace

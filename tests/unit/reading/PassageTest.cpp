@@ -37,27 +37,22 @@ INSTANTIATE_TEST_SUITE_P(
         SpansCase{"WholeBook", "Haggai", Spans{{"Haggai", "Hag", 1, 2}}},
         SpansCase{"OneChapterBooks", "Obadiah, Jonah",
                   Spans{{"Obadiah", "Obad", 1, 1}, {"Jonah", "Jonah", 1, 4}}},
-        SpansCase{"NumberedBooks", "2 John, 3 John, Jude",
-                  Spans{{"2 John", "2John", 1, 1}, {"3 John", "3John", 1, 1}, {"Jude", "Jude", 1, 1}}},
+        SpansCase{
+            "NumberedBooks", "2 John, 3 John, Jude",
+            Spans{{"2 John", "2John", 1, 1}, {"3 John", "3John", 1, 1}, {"Jude", "Jude", 1, 1}}},
         SpansCase{"BlanksInName", "Song of Songs 5-8", Spans{{"Song of Songs", "Song", 5, 8}}},
         SpansCase{"NumberedBookWithChapters", "1 John 1-5", Spans{{"1 John", "1John", 1, 5}}},
         SpansCase{"LastChapter", "Revelation 22", Spans{{"Revelation", "Rev", 22, 22}}},
         SpansCase{"OnlyChapterOfOneChapterBook", "Jude 1", Spans{{"Jude", "Jude", 1, 1}}},
-        SpansCase{"LeapDay", "Leap Year", None},
-        SpansCase{"Empty", "", None},
+        SpansCase{"LeapDay", "Leap Year", None}, SpansCase{"Empty", "", None},
         SpansCase{"UnknownBook", "Hezekiah 1-2", None},
-        SpansCase{"OtherSpelling", "Psalm 23", None},
-        SpansCase{"CaseDiffers", "genesis 1-4", None},
+        SpansCase{"OtherSpelling", "Psalm 23", None}, SpansCase{"CaseDiffers", "genesis 1-4", None},
         // The library we read with quietly turns a chapter past the end into the next book's.
         SpansCase{"PastTheBooksEnd", "Genesis 51", None},
-        SpansCase{"RangePastTheEnd", "Jude 1-2", None},
-        SpansCase{"ChapterZero", "Genesis 0", None},
-        SpansCase{"RangeFromZero", "Genesis 0-4", None},
-        SpansCase{"Reversed", "Genesis 4-1", None},
-        SpansCase{"LeadingZero", "Genesis 01", None},
-        SpansCase{"OpenRange", "Genesis 1-", None},
-        SpansCase{"TwoDashes", "Genesis 1-2-3", None},
-        SpansCase{"Verse", "John 3:16", None},
+        SpansCase{"RangePastTheEnd", "Jude 1-2", None}, SpansCase{"ChapterZero", "Genesis 0", None},
+        SpansCase{"RangeFromZero", "Genesis 0-4", None}, SpansCase{"Reversed", "Genesis 4-1", None},
+        SpansCase{"LeadingZero", "Genesis 01", None}, SpansCase{"OpenRange", "Genesis 1-", None},
+        SpansCase{"TwoDashes", "Genesis 1-2-3", None}, SpansCase{"Verse", "John 3:16", None},
         SpansCase{"DoubleBlank", "Genesis  1", None},
         SpansCase{"TrailingBlank", "Genesis 1 ", None},
         // A blank after a book alone once read as the whole book.
@@ -91,10 +86,11 @@ TEST(Passage, BooksAreTheCanonWithTheKingJamesChapterCounts)
     const auto books = reading::books();
     ASSERT_EQ(books.size(), 66u);
     const auto sum = [](auto first, auto last) {
-        return std::accumulate(first, last, 0, [](int n, const reading::Book &b) { return n + b.chapters; });
+        return std::accumulate(first, last, 0,
+                               [](int n, const reading::Book &b) { return n + b.chapters; });
     };
-    EXPECT_EQ(sum(books.begin(), books.begin() + 39), 929);  // the Old Testament
-    EXPECT_EQ(sum(books.begin() + 39, books.end()), 260);    // the New
+    EXPECT_EQ(sum(books.begin(), books.begin() + 39), 929); // the Old Testament
+    EXPECT_EQ(sum(books.begin() + 39, books.end()), 260);   // the New
     for (const reading::Book &book : books)
         EXPECT_EQ(reading::findBook(book.name), &book) << book.name;
     EXPECT_EQ(reading::findBook("Psalms")->osisId, "Ps");

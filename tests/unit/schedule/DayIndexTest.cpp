@@ -33,19 +33,20 @@ TEST_P(DayIndexExamples, MapsTheDateToItsRow)
     EXPECT_EQ(table[static_cast<std::size_t>(index)].view(), row.reading);
 }
 
-INSTANTIATE_TEST_SUITE_P(DayIndex, DayIndexExamples, testing::Values(
-    IndexCase{"FirstOfJanuary", 2026, 1, 1, 0, "Genesis 1-4"},
-    IndexCase{"LastOfJanuary", 2026, 1, 31, 30, "Leviticus 11-13"},
-    IndexCase{"FirstOfFebruary", 2026, 2, 1, 31, "Leviticus 14-15"},
-    IndexCase{"TwentyEighthOfFebruary", 1996, 2, 28, 58, "Deuteronomy 24-27"},
-    IndexCase{"LeapDay", 1996, 2, 29, 365, "Leap Year"},
-    IndexCase{"FirstOfMarchLeapYear", 1996, 3, 1, 59, "Deuteronomy 28-29"},
-    IndexCase{"FirstOfMarchCommonYear", 2026, 3, 1, 59, "Deuteronomy 28-29"},
-    IndexCase{"LastOfDecemberLeapYear", 1996, 12, 31, 364, "Revelation 20-22"},
-    IndexCase{"LastOfDecemberCommonYear", 2026, 12, 31, 364, "Revelation 20-22"},
-    IndexCase{"LeapDayOf2000", 2000, 2, 29, 365, "Leap Year"},
-    IndexCase{"YearOne", 1, 1, 1, 0, "Genesis 1-4"},
-    IndexCase{"LastSupportedDay", 9999, 12, 31, 364, "Revelation 20-22"}),
+INSTANTIATE_TEST_SUITE_P(
+    DayIndex, DayIndexExamples,
+    testing::Values(IndexCase{"FirstOfJanuary", 2026, 1, 1, 0, "Genesis 1-4"},
+                    IndexCase{"LastOfJanuary", 2026, 1, 31, 30, "Leviticus 11-13"},
+                    IndexCase{"FirstOfFebruary", 2026, 2, 1, 31, "Leviticus 14-15"},
+                    IndexCase{"TwentyEighthOfFebruary", 1996, 2, 28, 58, "Deuteronomy 24-27"},
+                    IndexCase{"LeapDay", 1996, 2, 29, 365, "Leap Year"},
+                    IndexCase{"FirstOfMarchLeapYear", 1996, 3, 1, 59, "Deuteronomy 28-29"},
+                    IndexCase{"FirstOfMarchCommonYear", 2026, 3, 1, 59, "Deuteronomy 28-29"},
+                    IndexCase{"LastOfDecemberLeapYear", 1996, 12, 31, 364, "Revelation 20-22"},
+                    IndexCase{"LastOfDecemberCommonYear", 2026, 12, 31, 364, "Revelation 20-22"},
+                    IndexCase{"LeapDayOf2000", 2000, 2, 29, 365, "Leap Year"},
+                    IndexCase{"YearOne", 1, 1, 1, 0, "Genesis 1-4"},
+                    IndexCase{"LastSupportedDay", 9999, 12, 31, 364, "Revelation 20-22"}),
     tests::RowName());
 
 // Every day of the calendar, reached by single-precision steps from the first day: each step

@@ -17,15 +17,39 @@ namespace {
 
 // The window as the steps see it, with a log of what they did to it.
 struct FakeWindow final : settings::SettingsTarget {
-    int m_left = 260, m_top = 395;  // the stored layout's place
+    int m_left = 260, m_top = 395; // the stored layout's place
     bool m_onTop = false;
     mutable std::vector<std::string> log;
-    int left() const override { log.push_back("read left"); return m_left; }
-    int top() const override { log.push_back("read top"); return m_top; }
-    void setLeft(int v) override { m_left = v; log.push_back("left=" + std::to_string(v)); }
-    void setTop(int v) override { m_top = v; log.push_back("top=" + std::to_string(v)); }
-    bool onTop() const override { log.push_back("read box"); return m_onTop; }
-    void setOnTop(bool v) override { m_onTop = v; log.push_back(v ? "box on" : "box off"); }
+    int left() const override
+    {
+        log.push_back("read left");
+        return m_left;
+    }
+    int top() const override
+    {
+        log.push_back("read top");
+        return m_top;
+    }
+    void setLeft(int v) override
+    {
+        m_left = v;
+        log.push_back("left=" + std::to_string(v));
+    }
+    void setTop(int v) override
+    {
+        m_top = v;
+        log.push_back("top=" + std::to_string(v));
+    }
+    bool onTop() const override
+    {
+        log.push_back("read box");
+        return m_onTop;
+    }
+    void setOnTop(bool v) override
+    {
+        m_onTop = v;
+        log.push_back(v ? "box on" : "box off");
+    }
 };
 
 // Each test has a folder of its own for its settings file.
@@ -40,7 +64,7 @@ protected:
 
 struct LoadCase {
     const char *name;
-    const char *file;  // nullptr: no file
+    const char *file; // nullptr: no file
     int left, top;
     bool onTop;
     const char *qvDir;
@@ -64,38 +88,41 @@ TEST_P(Loading, AppliesTheFile)
     EXPECT_EQ(qvDir.view(), row.qvDir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, Loading, testing::Values(
-    LoadCase{"NoFile", nullptr, 100, 100, false, "c:\\qvwin"},
-    LoadCase{"EmptyFile", "", 100, 100, false, "c:\\qvwin"},
-    LoadCase{"OtherSectionOnly", "[Other]\nLeft=5\n", 100, 100, false, "c:\\qvwin"},
-    LoadCase{"Stored", "[Pelarin]\nLeft=20\nTop=30\nOnTop=1\nDirectory=d:\\bible\n",
-             20, 30, true, "d:\\bible"},
-    LoadCase{"EdgeOf1000Stays", "[Pelarin]\nLeft=1000\nTop=1000\n", 1000, 1000, false,
-             "c:\\qvwin"},
-    LoadCase{"Above1000GivesDefault", "[Pelarin]\nLeft=1001\nTop=1500\n", 100, 100, false,
-             "c:\\qvwin"},
-    LoadCase{"EachEdgeByItself", "[Pelarin]\nLeft=20\nTop=5000\n", 20, 100, false, "c:\\qvwin"},
-    LoadCase{"NegativeStays", "[Pelarin]\nLeft=-40\nTop=20\n", -40, 20, false, "c:\\qvwin"},
-    LoadCase{"Hexadecimal", "[Pelarin]\nLeft=0xC8\nTop=$c8\n", 200, 200, false, "c:\\qvwin"},
-    LoadCase{"LeadingSpace", "[Pelarin]\nLeft= 200\n", 200, 100, false, "c:\\qvwin"},
-    LoadCase{"NotANumber", "[Pelarin]\nLeft=250px\nTop=-0xC8\n", 100, 100, false, "c:\\qvwin"},
-    LoadCase{"EmptyValues", "[Pelarin]\nLeft=\nTop=\nOnTop=\n", 100, 100, false, "c:\\qvwin"},
-    // Low 16 bits, signed, before the test against 1000.
-    LoadCase{"SixteenBitsMinusOne", "[Pelarin]\nLeft=65535\n", -1, 100, false, "c:\\qvwin"},
-    LoadCase{"SixteenBitsAbove1000", "[Pelarin]\nLeft=70000\n", 100, 100, false, "c:\\qvwin"},
-    // 66536 is 1000 in its low 16 bits: it stays only if the reduction comes first.
-    LoadCase{"SixteenBitsToTheBound", "[Pelarin]\nLeft=66536\n", 1000, 100, false, "c:\\qvwin"},
-    LoadCase{"OnTopTwo", "[Pelarin]\nOnTop=2\n", 100, 100, true, "c:\\qvwin"},
-    LoadCase{"OnTopMinusOne", "[Pelarin]\nOnTop=-1\n", 100, 100, true, "c:\\qvwin"},
-    LoadCase{"OnTopYes", "[Pelarin]\nOnTop=yes\n", 100, 100, false, "c:\\qvwin"},
-    LoadCase{"OnTopTrue", "[Pelarin]\nOnTop=true\n", 100, 100, false, "c:\\qvwin"},
-    LoadCase{"EmptyDirectory", "[Pelarin]\nDirectory=\n", 100, 100, false, ""},
-    // Quoted values read without their quotes, as a file from the old system means them.
-    LoadCase{"QuotedValues",
-             "[Pelarin]\r\nLeft=\"120\"\r\nTop='0x20'\r\nOnTop=\"1\"\r\n"
-             "Directory=\"Q:\\My Bible\\QV Win\"\r\n",
-             120, 32, true, "Q:\\My Bible\\QV Win"},
-    LoadCase{"GarbageFile", "\x01\x02\xff\xfe[Pel\0arin\nLeft=5", 100, 100, false, "c:\\qvwin"}),
+INSTANTIATE_TEST_SUITE_P(
+    Settings, Loading,
+    testing::Values(
+        LoadCase{"NoFile", nullptr, 100, 100, false, "c:\\qvwin"},
+        LoadCase{"EmptyFile", "", 100, 100, false, "c:\\qvwin"},
+        LoadCase{"OtherSectionOnly", "[Other]\nLeft=5\n", 100, 100, false, "c:\\qvwin"},
+        LoadCase{"Stored", "[Pelarin]\nLeft=20\nTop=30\nOnTop=1\nDirectory=d:\\bible\n", 20, 30,
+                 true, "d:\\bible"},
+        LoadCase{"EdgeOf1000Stays", "[Pelarin]\nLeft=1000\nTop=1000\n", 1000, 1000, false,
+                 "c:\\qvwin"},
+        LoadCase{"Above1000GivesDefault", "[Pelarin]\nLeft=1001\nTop=1500\n", 100, 100, false,
+                 "c:\\qvwin"},
+        LoadCase{"EachEdgeByItself", "[Pelarin]\nLeft=20\nTop=5000\n", 20, 100, false, "c:\\qvwin"},
+        LoadCase{"NegativeStays", "[Pelarin]\nLeft=-40\nTop=20\n", -40, 20, false, "c:\\qvwin"},
+        LoadCase{"Hexadecimal", "[Pelarin]\nLeft=0xC8\nTop=$c8\n", 200, 200, false, "c:\\qvwin"},
+        LoadCase{"LeadingSpace", "[Pelarin]\nLeft= 200\n", 200, 100, false, "c:\\qvwin"},
+        LoadCase{"NotANumber", "[Pelarin]\nLeft=250px\nTop=-0xC8\n", 100, 100, false, "c:\\qvwin"},
+        LoadCase{"EmptyValues", "[Pelarin]\nLeft=\nTop=\nOnTop=\n", 100, 100, false, "c:\\qvwin"},
+        // Low 16 bits, signed, before the test against 1000.
+        LoadCase{"SixteenBitsMinusOne", "[Pelarin]\nLeft=65535\n", -1, 100, false, "c:\\qvwin"},
+        LoadCase{"SixteenBitsAbove1000", "[Pelarin]\nLeft=70000\n", 100, 100, false, "c:\\qvwin"},
+        // 66536 is 1000 in its low 16 bits: it stays only if the reduction comes first.
+        LoadCase{"SixteenBitsToTheBound", "[Pelarin]\nLeft=66536\n", 1000, 100, false, "c:\\qvwin"},
+        LoadCase{"OnTopTwo", "[Pelarin]\nOnTop=2\n", 100, 100, true, "c:\\qvwin"},
+        LoadCase{"OnTopMinusOne", "[Pelarin]\nOnTop=-1\n", 100, 100, true, "c:\\qvwin"},
+        LoadCase{"OnTopYes", "[Pelarin]\nOnTop=yes\n", 100, 100, false, "c:\\qvwin"},
+        LoadCase{"OnTopTrue", "[Pelarin]\nOnTop=true\n", 100, 100, false, "c:\\qvwin"},
+        LoadCase{"EmptyDirectory", "[Pelarin]\nDirectory=\n", 100, 100, false, ""},
+        // Quoted values read without their quotes, as a file from the old system means them.
+        LoadCase{"QuotedValues",
+                 "[Pelarin]\r\nLeft=\"120\"\r\nTop='0x20'\r\nOnTop=\"1\"\r\n"
+                 "Directory=\"Q:\\My Bible\\QV Win\"\r\n",
+                 120, 32, true, "Q:\\My Bible\\QV Win"},
+        LoadCase{"GarbageFile", "\x01\x02\xff\xfe[Pel\0arin\nLeft=5", 100, 100, false,
+                 "c:\\qvwin"}),
     tests::RowName());
 
 TEST_F(SettingsFolder, LoadingSetsBothEdgesBeforeTestingAndTheBoxLast)
@@ -105,9 +132,9 @@ TEST_F(SettingsFolder, LoadingSetsBothEdgesBeforeTestingAndTheBoxLast)
     settings::FolderText qvDir;
     FakeWindow window;
     settings::loadSettings(*file, qvDir, window);
-    EXPECT_EQ(window.log, (std::vector<std::string>{"left=1200", "top=1300", "read left",
-                                                    "left=100", "read top", "top=100",
-                                                    "box on"}));
+    EXPECT_EQ(window.log,
+              (std::vector<std::string>{"left=1200", "top=1300", "read left", "left=100",
+                                        "read top", "top=100", "box on"}));
 }
 
 TEST_F(SettingsFolder, FolderKeepsIts255FirstCharacters)
@@ -133,15 +160,17 @@ TEST_F(SettingsFolder, FirstSaveWritesExactlyTheThreeKeys)
 
 TEST_F(SettingsFolder, SaveKeepsWhatTheUserWrote)
 {
-    writeFile("; my settings\r\n[Pelarin]\r\nDirectory=d:\\bible\r\nleft = 5\r\n\r\n[Other]\r\nx=1\r\n");
+    writeFile(
+        "; my settings\r\n[Pelarin]\r\nDirectory=d:\\bible\r\nleft = 5\r\n\r\n[Other]\r\nx=1\r\n");
     auto file = settings::openSettingsFile(m_folder.path().string());
     FakeWindow window;
     window.m_left = -40;
     window.m_top = 1200;
     window.m_onTop = true;
     settings::saveSettings(*file, window);
-    EXPECT_EQ(readFile(), "; my settings\r\n[Pelarin]\r\nDirectory=d:\\bible\r\nleft = -40\r\n"
-                          "Top=1200\r\nOnTop=1\r\n\r\n[Other]\r\nx=1\r\n");
+    EXPECT_EQ(readFile(),
+              "; my settings\r\n[Pelarin]\r\nDirectory=d:\\bible\r\nleft = -40\r\n"
+              "Top=1200\r\nOnTop=1\r\n\r\n[Other]\r\nx=1\r\n");
 }
 
 TEST_F(SettingsFolder, FailedWriteStopsAtTheFirstKey)
