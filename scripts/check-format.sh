@@ -7,7 +7,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
+# A tree without its history has no list of files to hold to the layout: say so, do not pass.
+listing=$(git ls-files -- '*.cpp' '*.h') || { echo "check-format: not a git checkout" >&2; exit 1; }
+if [ -z "$listing" ]; then
+    echo "check-format: no C++ files found" >&2
+    exit 1
+fi
+mapfile -t files <<<"$listing"
 if [ "${1:-}" = --fix ]; then
     clang-format -i --style=file "${files[@]}"
     exit 0

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "ReaderFallback.h"
 
-#include "bible-programs/reader/ShowCommand.h"
+#include "bible-programs/reader/ShowAsAsked.h"
 #include "platform/exec/ShowCommand.h"
 
 #include <algorithm>

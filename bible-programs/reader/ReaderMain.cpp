@@ -7,7 +7,7 @@
 
 #include "bible-programs/first-stage/SoloStart.h"
 #include "bible-programs/reader/ReaderWindow.h"
-#include "bible-programs/reader/ShowCommand.h"
+#include "bible-programs/reader/ShowAsAsked.h"
 #include "bible-programs/served/ServedProgram.h"
 #include "platform/exec/ShowCommand.h"
 #include "platform/exec/SystemLauncher.h"

@@ -16,8 +16,10 @@ class ReadinessProbe : public QObject {
     Q_OBJECT
 
 public:
-    // Whether claims can be seen at all; a probe that cannot see them is never waited on.
-    virtual bool armed() const = 0;
+    // Starts watching for claims, at a launcher's first start, so that a program that never
+    // starts one is not woken by every name on the bus. Returns whether claims can be seen at
+    // all; a probe that cannot see them is never waited on. Calling it again changes nothing.
+    virtual bool arm() = 0;
 
     // Asks whether `name` has an owner now; `answer` comes from the event loop, and only while
     // `context` lives. An answer that cannot be had counts as no owner.

@@ -46,8 +46,17 @@ void whenAnswered(const QDBusPendingCall &call, QObject *context, std::function<
 SessionBusReadiness::SessionBusReadiness(QDBusConnection bus)
     : m_bus(std::move(bus))
 {
-    m_armed = m_bus.isConnected()
-        && m_bus.connect(BusDaemon, BusDaemonPath, BusDaemon, OwnerChanged, this, OwnerChangedSlot);
+}
+
+bool SessionBusReadiness::arm()
+{
+    if (!m_asked) {
+        m_asked = true;
+        m_armed = m_bus.isConnected()
+            && m_bus.connect(BusDaemon, BusDaemonPath, BusDaemon, OwnerChanged, this,
+                             OwnerChangedSlot);
+    }
+    return m_armed;
 }
 
 SessionBusReadiness::~SessionBusReadiness()

@@ -19,7 +19,7 @@ public:
     explicit SessionBusReadiness(QDBusConnection bus);
     ~SessionBusReadiness() override;
 
-    bool armed() const override { return m_armed; }
+    bool arm() override;
     void askOwner(const QString &name, QObject *context,
                   std::function<void(bool owned)> answer) override;
     void askProcess(const QString &owner, QObject *context,
@@ -30,6 +30,7 @@ private Q_SLOTS:
 
 private:
     QDBusConnection m_bus;
+    bool m_asked = false;
     bool m_armed = false;
 };
 

@@ -274,7 +274,7 @@ private:
 SystemLauncher::SystemLauncher(DriveLayout layout, ReadinessProbe *readiness,
                                std::chrono::milliseconds readyTimeout, QString readyService)
     : m_layout(std::move(layout))
-    , m_readiness(readiness && readiness->armed() ? readiness : nullptr)
+    , m_readiness(readiness)
     , m_readyTimeout(readyTimeout)
     , m_readyService(std::move(readyService))
 {
@@ -313,8 +313,12 @@ void SystemLauncher::winExec(std::string_view commandLine, int showCommand, QObj
 
     // Asked before the start, so that the answer is about the programs that ran before it; it
     // comes from the event loop, once the start below is known.
-    if (!m_watch && QCoreApplication::instance())
+    if (!m_watch && QCoreApplication::instance()) {
+        // A probe that cannot see claims is as good as none.
+        if (m_readiness && !m_readiness->arm())
+            m_readiness = nullptr;
         m_watch = std::make_unique<LaunchWatch>(m_readiness);
+    }
     auto waitingForOwner = std::make_shared<QPointer<StartedProgram>>();
     if (m_watch && m_readiness && !m_readyService.isEmpty())
         m_readiness->askOwner(m_readyService, m_watch.get(), [waitingForOwner](bool owned) {

@@ -28,7 +28,7 @@ class LaunchWatch;
 // started) own a well-known name on the session bus, or the program has exited, or after
 // `readyTimeout`, whichever is first, so that a conversation can follow right away. When
 // `readyService` (a bus name) has an owner at the moment of the start, there is nothing to wait
-// for and `done` comes at once. With no probe, or one that is not armed (no session bus),
+// for and `done` comes at once. With no probe, or one that cannot arm (no session bus),
 // `done` comes once the program has started. The wait is one of the event loop's: nothing
 // blocks meanwhile. Needs an application object; the probe must outlive the launcher.
 class SystemLauncher final : public ProgramLauncher {

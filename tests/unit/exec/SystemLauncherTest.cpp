@@ -238,7 +238,7 @@ TEST(SystemLauncher, WithoutASessionBusReturnsOnceStarted)
                           + "'\nexec sleep 30\n");
     // The probe on a bus that is not there cannot see claims: nothing is waited for.
     platform::SessionBusReadiness readiness(QDBusConnection::sessionBus());
-    EXPECT_FALSE(readiness.armed());
+    EXPECT_FALSE(readiness.arm());
     platform::SystemLauncher launcher({root.path() / "drives", 'c', root.path()}, &readiness);
 
     const auto begin = std::chrono::steady_clock::now();

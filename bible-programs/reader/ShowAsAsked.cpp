@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
-#include "ShowCommand.h"
+#include "ShowAsAsked.h"
 
 namespace reader {
 
