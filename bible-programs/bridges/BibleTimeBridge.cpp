@@ -81,8 +81,8 @@ void BibleTimeBridge::ended(const ProgramEnd &end)
     const std::optional<QString> latest = std::exchange(m_latest, std::nullopt);
     if (m_startedAt.hasExpired(m_times.settle.count()) || !latest)
         return;
-    m_broken = QStringLiteral("BibleTime ended before it could show the reading: it ")
-             + describe(end);
+    m_broken =
+        QStringLiteral("BibleTime ended before it could show the reading: it ") + describe(end);
     m_brokenAt.start();
     // The last reading that came while it started: an earlier one would hide it.
     m_reader.showReading(*latest, *m_broken);

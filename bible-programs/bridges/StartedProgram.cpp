@@ -22,9 +22,9 @@ QString describe(const ProgramEnd &end)
     if (!end.signalled)
         return QStringLiteral("exited with status %1").arg(end.number);
     const char *name = sigdescr_np(end.number);
-    return name ? QStringLiteral("was ended by signal %1 (%2)").arg(end.number).arg(
-                      QString::fromUtf8(name))
-                : QStringLiteral("was ended by signal %1").arg(end.number);
+    return name
+        ? QStringLiteral("was ended by signal %1 (%2)").arg(end.number).arg(QString::fromUtf8(name))
+        : QStringLiteral("was ended by signal %1").arg(end.number);
 }
 
 ChildProgram::ChildProgram(pid_t pid, int pidfd, ProgramEnded ended)
@@ -86,7 +86,8 @@ std::unique_ptr<ChildProgram> startWatched(const QString &program, const QString
     posix_spawnattr_setflags(&attributes,
                              POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, path.constData(), nullptr, &attributes, argv.data(), environ);
+    const int error =
+        posix_spawn(&pid, path.constData(), nullptr, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (error != 0)
         return nullptr;
