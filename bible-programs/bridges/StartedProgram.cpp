@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <vector>
@@ -19,12 +20,19 @@ namespace bridges {
 
 QString describe(const ProgramEnd &end)
 {
-    if (!end.signalled)
+    switch (end.kind) {
+    case ProgramEnd::Kind::Exited:
         return QStringLiteral("exited with status %1").arg(end.number);
-    const char *name = sigdescr_np(end.number);
-    return name
-        ? QStringLiteral("was ended by signal %1 (%2)").arg(end.number).arg(QString::fromUtf8(name))
-        : QStringLiteral("was ended by signal %1").arg(end.number);
+    case ProgramEnd::Kind::Signalled:
+        if (const char *name = sigdescr_np(end.number))
+            return QStringLiteral("was ended by signal %1 (%2)")
+                .arg(end.number)
+                .arg(QString::fromUtf8(name));
+        return QStringLiteral("was ended by signal %1").arg(end.number);
+    case ProgramEnd::Kind::Unknown:
+        break;
+    }
+    return QStringLiteral("ended");
 }
 
 ChildProgram::ChildProgram(pid_t pid, int pidfd, ProgramEnded ended)
@@ -51,13 +59,18 @@ void ChildProgram::reap()
 {
     int status = 0;
     // An unreaped child's pid is ours alone, so waiting on it cannot reach another process.
-    if (::waitpid(m_pid, &status, WNOHANG) != m_pid)
+    const pid_t reaped = ::waitpid(m_pid, &status, WNOHANG);
+    // Interrupted, or not ended after all: the pidfd stays readable and asks again.
+    if (reaped == 0 || (reaped < 0 && errno == EINTR))
         return;
     m_notifier.setEnabled(false);
     ::close(m_pidfd);
     m_pidfd = -1;
-    const ProgramEnd end = WIFSIGNALED(status) ? ProgramEnd{true, WTERMSIG(status)}
-                                               : ProgramEnd{false, WEXITSTATUS(status)};
+    ProgramEnd end; // reaped elsewhere (SIGCHLD ignored): only that it has gone is known
+    if (reaped == m_pid && WIFSIGNALED(status))
+        end = {ProgramEnd::Kind::Signalled, WTERMSIG(status)};
+    else if (reaped == m_pid)
+        end = {ProgramEnd::Kind::Exited, WEXITSTATUS(status)};
     m_ended(end);
 }
 

@@ -13,13 +13,15 @@
 
 namespace bridges {
 
-// How a program ended: its exit status, or the signal that ended it.
+// How a program ended: its exit status, or the signal that ended it; or, when another hand
+// reaped it first, only that it has gone.
 struct ProgramEnd {
-    bool signalled = false;
+    enum class Kind { Exited, Signalled, Unknown };
+    Kind kind = Kind::Unknown;
     int number = 0; // the exit status [0, 255], or the signal
 };
 
-// "exited with status 3", "was ended by signal 11 (Segmentation fault)".
+// "exited with status 3", "was ended by signal 11 (Segmentation fault)", "ended".
 QString describe(const ProgramEnd &end);
 
 // A program that a bridge started and watches until it ends.

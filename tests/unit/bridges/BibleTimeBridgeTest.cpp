@@ -39,6 +39,9 @@ bridges::Reading reading(const char *text)
 
 using namespace std::chrono_literals;
 
+constexpr auto Exited = bridges::ProgramEnd::Kind::Exited;
+constexpr auto Signalled = bridges::ProgramEnd::Kind::Signalled;
+
 // A started BibleTime that calls `end` after `after`, or runs on without ending.
 class FakeProgram final : public bridges::StartedProgram {
 public:
@@ -87,7 +90,7 @@ protected:
     // Whether a start shows in /proc as running; an ended one that is not reaped yet does not.
     bool showsInProc = true;
     std::optional<std::chrono::milliseconds> endsAfter; // nothing: it runs on
-    bridges::ProgramEnd end{false, 3};
+    bridges::ProgramEnd end{Exited, 3};
     bool hasEnded = false;
     std::optional<QString> defaultBible = QStringLiteral("engKJV2006eb");
 };
@@ -192,16 +195,16 @@ INSTANTIATE_TEST_SUITE_P(
     Bridges, BibleTimeEnd,
     testing::Values(
         // The bridge only saw that BibleTime started: an exit at once lost the reading.
-        EndCase{"ExitsAtOnce", 0ms, {false, 3}, 10s, "exited with status 3"},
+        EndCase{"ExitsAtOnce", 0ms, {Exited, 3}, 10s, "exited with status 3"},
         EndCase{"CrashesWhileStarting",
                 30ms,
-                {true, 11},
+                {Signalled, 11},
                 10s,
                 "was ended by signal 11 (Segmentation fault)"},
         // Any status: a clean exit before it is up has not shown the reading either.
-        EndCase{"ExitsCleanlyWhileStarting", 0ms, {false, 0}, 10s, "exited with status 0"},
+        EndCase{"ExitsCleanlyWhileStarting", 0ms, {Exited, 0}, 10s, "exited with status 0"},
         // The user closes a BibleTime that has been up for a while: no reader.
-        EndCase{"EndsAfterSettling", 200ms, {false, 0}, 20ms, nullptr}),
+        EndCase{"EndsAfterSettling", 200ms, {Exited, 0}, 20ms, nullptr}),
     tests::RowName());
 
 TEST_F(BibleTimeBridge, KnownBrokenIsNotStartedAgainOnEachPress)
@@ -261,6 +264,7 @@ struct ChildCase {
     const char *name;
     QStringList arguments; // of /bin/sh
     bool endFromOutside;   // SIGTERM once it runs
+    bool reapedElsewhere;  // SIGCHLD ignored: the kernel reaps it before we can
     bridges::ProgramEnd end;
 };
 
@@ -269,6 +273,7 @@ class ChildProgram : public testing::TestWithParam<ChildCase> {};
 TEST_P(ChildProgram, ReportsHowItEndedAndLeavesNoZombie)
 {
     std::optional<bridges::ProgramEnd> ended;
+    const auto previous = std::signal(SIGCHLD, GetParam().reapedElsewhere ? SIG_IGN : SIG_DFL);
     const auto child = bridges::startWatched(QStringLiteral("/bin/sh"), GetParam().arguments,
                                              [&](const bridges::ProgramEnd &end) { ended = end; });
     ASSERT_TRUE(child);
@@ -276,8 +281,10 @@ TEST_P(ChildProgram, ReportsHowItEndedAndLeavesNoZombie)
     EXPECT_EQ(getsid(child->pid()), child->pid());
     if (GetParam().endFromOutside)
         ::kill(child->pid(), SIGTERM);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 10000));
-    EXPECT_EQ(ended->signalled, GetParam().end.signalled);
+    const bool hasEnded = QTest::qWaitFor([&] { return ended.has_value(); }, 10000);
+    std::signal(SIGCHLD, previous);
+    ASSERT_TRUE(hasEnded);
+    EXPECT_EQ(ended->kind, GetParam().end.kind);
     EXPECT_EQ(ended->number, GetParam().end.number);
     EXPECT_EQ(::waitpid(child->pid(), nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
@@ -286,13 +293,24 @@ TEST_P(ChildProgram, ReportsHowItEndedAndLeavesNoZombie)
 INSTANTIATE_TEST_SUITE_P(
     Bridges, ChildProgram,
     testing::Values(
-        ChildCase{"Exits", {QStringLiteral("-c"), QStringLiteral("exit 3")}, false, {false, 3}},
         ChildCase{
-            "Crashes", {QStringLiteral("-c"), QStringLiteral("kill -SEGV $$")}, false, {true, 11}},
+            "Exits", {QStringLiteral("-c"), QStringLiteral("exit 3")}, false, false, {Exited, 3}},
+        ChildCase{"Crashes",
+                  {QStringLiteral("-c"), QStringLiteral("kill -SEGV $$")},
+                  false,
+                  false,
+                  {Signalled, 11}},
         ChildCase{"EndedFromOutside",
                   {QStringLiteral("-c"), QStringLiteral("exec sleep 30")},
                   true,
-                  {true, 15}}),
+                  false,
+                  {Signalled, 15}},
+        // Its end is still seen, once, rather than a pidfd that stays readable for ever.
+        ChildCase{"ReapedElsewhere",
+                  {QStringLiteral("-c"), QStringLiteral("exit 3")},
+                  false,
+                  true,
+                  {bridges::ProgramEnd::Kind::Unknown, 0}}),
     tests::RowName());
 
 TEST(StartWatched, AProgramThatCannotRunIsNotStarted)
