@@ -48,11 +48,10 @@ public:
     // Opens `reading`: starts BibleTime with it, or shows it in the reader; never waits.
     void open(const Reading &reading);
 
-    // Whether BibleTime runs on this desktop, or our start of it has not settled yet.
+    // Whether BibleTime runs on this desktop, or our start of it has not been reaped yet.
     bool isNeeded() const;
 
 private:
-    bool starting() const;
     void ended(const ProgramEnd &end);
 
     QString m_program;
@@ -63,7 +62,7 @@ private:
     std::unique_ptr<StartedProgram> m_started; // our last start, kept until it has ended
     bool m_running = false;                    // whether m_started has not ended yet
     std::optional<QString> m_startedWith;      // the reading it was started with
-    std::optional<QString> m_latest;           // the last reading while it starts
+    std::optional<QString> m_latest;           // the last reading while it runs
     QElapsedTimer m_startedAt;
     std::optional<QString> m_broken; // why the last start ended early
     QElapsedTimer m_brokenAt;
