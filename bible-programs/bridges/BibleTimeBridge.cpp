@@ -8,19 +8,21 @@
 #include <QFile>
 #include <QSettings>
 
+#include <utility>
+
 #include <unistd.h>
 
 #include <sys/stat.h>
 
 namespace bridges {
 
-BibleTimeBridge::BibleTimeBridge(QString program, Fallback &reader, StartProgram start,
-                                 Probes probes, std::chrono::milliseconds repeat)
+BibleTimeBridge::BibleTimeBridge(QString program, Fallback &reader, StartWatchedProgram start,
+                                 Probes probes, Times times)
     : m_program(std::move(program))
     , m_reader(reader)
     , m_start(std::move(start))
     , m_probes(std::move(probes))
-    , m_repeat(repeat)
+    , m_times(times)
 {
 }
 
@@ -33,29 +35,57 @@ void BibleTimeBridge::open(const Reading &reading)
         return;
     }
     // Two quick presses of one reading: the first start is on its way with it.
-    if (m_startedWith == reading.text && !m_started.hasExpired(m_repeat.count()))
+    if (m_startedWith == reading.text && !m_startedAt.hasExpired(m_times.repeat.count()))
         return;
-    if (m_probes.running()) {
+    // Our own start counts as running until it is reaped, even once /proc shows it no more.
+    if (m_running || m_probes.running()) {
+        if (m_running)
+            m_latest = reading.text;
         m_reader.showReading(
             reading.text,
             QStringLiteral("BibleTime is running and takes no reading from other programs"));
         return;
     }
+    if (m_broken && !m_brokenAt.hasExpired(m_times.retry.count())) {
+        m_reader.showReading(reading.text, *m_broken);
+        return;
+    }
+    m_broken.reset();
     QStringList arguments;
     if (m_probes.defaultBible())
         arguments = {QStringLiteral("--open-default-bible"),
                      QString::fromStdString(*firstChapterReference(reading.spans))};
-    if (!m_start(m_program, arguments)) {
+    std::unique_ptr<StartedProgram> started =
+        m_start(m_program, arguments, [this](const ProgramEnd &end) { ended(end); });
+    if (!started) {
         m_reader.showReading(reading.text, QStringLiteral("BibleTime could not be started"));
         return;
     }
+    // The start before has ended (m_running is false), so letting go of it leaves no zombie.
+    m_started = std::move(started);
+    m_running = true;
     m_startedWith = reading.text;
-    m_started.start();
+    m_latest = reading.text;
+    m_startedAt.start();
 }
 
 bool BibleTimeBridge::isNeeded() const
 {
-    return m_probes.running();
+    return m_running || m_probes.running();
+}
+
+void BibleTimeBridge::ended(const ProgramEnd &end)
+{
+    m_running = false;
+    m_startedWith.reset();
+    const std::optional<QString> latest = std::exchange(m_latest, std::nullopt);
+    if (m_startedAt.hasExpired(m_times.settle.count()) || !latest)
+        return;
+    m_broken =
+        QStringLiteral("BibleTime ended before it could show the reading: it ") + describe(end);
+    m_brokenAt.start();
+    // The last reading that came while it started: an earlier one would hide it.
+    m_reader.showReading(*latest, *m_broken);
 }
 
 std::optional<QString> defaultBibleIn(const QString &settingsPath)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bible-programs/bridges/Bridge.h"
+#include "bible-programs/bridges/StartedProgram.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace bridges {
@@ -17,6 +19,10 @@ namespace bridges {
 // BibleTime takes a reading only on its command line, when it starts, and only when the user
 // has chosen a default Bible (without one, --open-default-bible crashes it). It has no bus
 // interface and no single instance: while it runs, a reading opens in the reader instead.
+// Nothing tells when it has shown the reading, so a start that is still running after `settle`
+// has taken it; one that ends before, with any status, has not: its reading opens in the
+// reader with the reason, and so does every reading for `retry` after that, so that a broken
+// BibleTime is not started again on each press. One start at a time.
 class BibleTimeBridge {
 public:
     struct Probes {
@@ -26,25 +32,40 @@ public:
         std::function<std::optional<QString>()> defaultBible;
     };
 
-    // `program`: BibleTime's path, empty when it is not installed. A press repeated within
-    // `repeat` of the start it caused is taken as that start's own reading.
-    BibleTimeBridge(QString program, Fallback &reader, StartProgram start, Probes probes,
-                    std::chrono::milliseconds repeat = std::chrono::seconds(10));
+    struct Times {
+        // A press repeated within this of the start it caused is taken as that start's own.
+        std::chrono::milliseconds repeat{10000};
+        // A start still running after this has taken its reading.
+        std::chrono::milliseconds settle{10000};
+        // After a start ended early, readings go to the reader at once for this long.
+        std::chrono::milliseconds retry{60000};
+    };
+
+    // `program`: BibleTime's path, empty when it is not installed.
+    BibleTimeBridge(QString program, Fallback &reader, StartWatchedProgram start, Probes probes,
+                    Times times);
 
     // Opens `reading`: starts BibleTime with it, or shows it in the reader; never waits.
     void open(const Reading &reading);
 
-    // Whether BibleTime runs on this desktop.
+    // Whether BibleTime runs on this desktop, or our start of it has not been reaped yet.
     bool isNeeded() const;
 
 private:
+    void ended(const ProgramEnd &end);
+
     QString m_program;
     Fallback &m_reader;
-    StartProgram m_start;
+    StartWatchedProgram m_start;
     Probes m_probes;
-    std::chrono::milliseconds m_repeat;
-    std::optional<QString> m_startedWith;
-    QElapsedTimer m_started;
+    Times m_times;
+    std::unique_ptr<StartedProgram> m_started; // our last start, kept until it has ended
+    bool m_running = false;                    // whether m_started has not ended yet
+    std::optional<QString> m_startedWith;      // the reading it was started with
+    std::optional<QString> m_latest;           // the last reading while it runs
+    QElapsedTimer m_startedAt;
+    std::optional<QString> m_broken; // why the last start ended early
+    QElapsedTimer m_brokenAt;
 };
 
 // The default Bible in the BibleTime settings file at `settingsPath` (key

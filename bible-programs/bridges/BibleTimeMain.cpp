@@ -28,9 +28,10 @@ int main(int argc, char *argv[])
         [](QDBusConnection, bridges::Fallback &reader) {
             return std::make_unique<bridges::BibleTimeBridge>(
                 bridges::installedProgram(QStringLiteral("bibletime")), reader,
-                bridges::startDetached,
+                bridges::startWatched,
                 bridges::BibleTimeBridge::Probes{
                     [] { return bridges::processRunningOnDesktop("bibletime"); },
-                    installedDefaultBible});
+                    installedDefaultBible},
+                bridges::BibleTimeBridge::Times{});
         });
 }

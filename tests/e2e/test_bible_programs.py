@@ -197,6 +197,27 @@ class BiblePrograms(ProgramTestCase):
         self.assertEqual(programs_on_this_desktop("xiphos"), [])
         self.finish(process, window)
 
+    def test_bibletime_that_ends_at_start_leaves_the_reading_to_the_reader(self):
+        # A BibleTime that exits with status 3 at once lost every reading without a word.
+        programs = os.path.join(self.home.name, "broken-bibletime")
+        os.makedirs(programs)
+        starts = os.path.join(self.home.name, "bibletime-starts")
+        fake = os.path.join(programs, "bibletime")
+        with open(fake, "w") as f:
+            f.write(f"#!/bin/sh\necho started >> '{starts}'\nexit 3\n")
+        os.chmod(fake, 0o755)
+        process, window, app = self.open_pelarin("2026-06-27 08:00:00", "c:\\bibletime",
+                                                 env={"PATH": programs})
+        do_action(app, "push button", "Psalms 119")
+        bridge = wait_for("the bridge serving", lambda: bus_owner_pid(QVWIN_NAME))
+        reader = accessible_app_of(bridge)
+        note = "BibleTime ended before it could show the reading: it exited with status 3"
+        wait_for("the reader's note", lambda: note in accessible_names(reader, "label"))
+        self.screenshot("bibletime-ended")
+        with open(starts) as f:
+            self.assertEqual(f.read(), "started\n")
+        self.finish(process, window)
+
     @unittest.skipUnless(BIBLETIME, "bibletime is not installed")
     def test_bibletime_not_running_is_started_with_the_reading(self):
         # The user has chosen a default Bible, as BibleTime's settings dialog writes it.
