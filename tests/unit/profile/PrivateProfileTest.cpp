@@ -211,9 +211,8 @@ TEST_F(PrivateProfileTest, LockThatIsNoFileRefused)
         ::_exit(result.status == WriteStatus::Failed && result.reason == reason ? 0 : 1);
     }
     int status = 0;
-    const bool ended = tests::pollUntil(std::chrono::seconds(10), [&] {
-        return ::waitpid(child, &status, WNOHANG) == child;
-    });
+    const bool ended = tests::pollUntil(
+        std::chrono::seconds(10), [&] { return ::waitpid(child, &status, WNOHANG) == child; });
     if (!ended) {
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
