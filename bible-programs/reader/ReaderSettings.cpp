@@ -29,6 +29,11 @@ constexpr char RedKey[] = "WordsOfChristInRed";
 // empty value.
 constexpr char Missing[] = "\n";
 
+QString failureLine(const QString &fileName, const QString &reason)
+{
+    return QStringLiteral("Settings could not be saved in %1: %2.").arg(fileName, reason);
+}
+
 } // namespace
 
 // Writes the entries handed to it, one after the other, on a thread started with the first.
@@ -151,11 +156,6 @@ void ReaderSettings::setWordsOfChristInRed(bool on)
 {
     m_wordsOfChristInRed = on;
     m_writer->write(RedKey, on ? "true" : "false");
-}
-
-QString ReaderSettings::failureLine(const QString &fileName, const QString &reason)
-{
-    return QStringLiteral("Settings could not be saved in %1: %2.").arg(fileName, reason);
 }
 
 } // namespace reader

@@ -30,8 +30,9 @@ namespace reader {
 // that a slow disk or another process holding the lock never stalls the caller; the newest
 // value of a key wins when writes queue up. A write that fails is said on standard error
 // with its reason (by the engine), and the first failure of the object is also handed to
-// `firstFailure` on the thread that made the object, as one line naming the file and the
-// reason. The values in memory stay as set.
+// `firstFailure` on the thread that made the object, as the line
+// "Settings could not be saved in <file name>: <reason>." ("it is larger than 1 MiB" for a
+// file that the engine leaves alone for its size). The values in memory stay as set.
 class ReaderSettings {
 public:
     static constexpr int DefaultTextSize = 12;
@@ -55,9 +56,6 @@ public:
     // Moved into SmallestTextSize..LargestTextSize.
     void setTextSize(int points);
     void setWordsOfChristInRed(bool on);
-
-    // The line handed to `firstFailure` for a write of `fileName` that failed for `reason`.
-    static QString failureLine(const QString &fileName, const QString &reason);
 
 private:
     class Writer;
