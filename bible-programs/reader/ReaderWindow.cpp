@@ -22,13 +22,6 @@ namespace reader {
 
 namespace {
 
-const QString TranslationKey = QStringLiteral("Reader/Translation");
-const QString TextSizeKey = QStringLiteral("Reader/TextSize");
-const QString RedKey = QStringLiteral("Reader/WordsOfChristInRed");
-constexpr int DefaultTextSize = 12;
-constexpr int SmallestTextSize = 6;
-constexpr int LargestTextSize = 48;
-
 // Page Up/Down and Home/End scroll the text, wherever the selection is.
 class ScrollKeys : public QObject {
 public:
@@ -113,7 +106,12 @@ QString noModuleText()
 }
 
 ReaderWindow::ReaderWindow(const QString &settingsPath)
-    : m_settings(settingsPath, QSettings::IniFormat)
+    : m_settings(settingsPath,
+                 [this](const QString &line) {
+                     m_settingsNote->setText(line);
+                     m_settingsNote->show();
+                 })
+    , m_settingsNote(new QLabel(this))
     , m_note(new QLabel(this))
     , m_translation(new QComboBox(this))
     , m_red(new QCheckBox(QStringLiteral("Words of Christ in red"), this))
@@ -126,6 +124,9 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
     m_note->setObjectName(QStringLiteral("note"));
     m_note->setWordWrap(true);
     m_note->hide();
+    m_settingsNote->setObjectName(QStringLiteral("settingsNote"));
+    m_settingsNote->setWordWrap(true);
+    m_settingsNote->hide();
 
     auto *translationLabel = new QLabel(QStringLiteral("&Translation:"), this);
     translationLabel->setBuddy(m_translation);
@@ -133,7 +134,7 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
     m_translation->setAccessibleName(QStringLiteral("Translation"));
     m_translation->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_red->setObjectName(QStringLiteral("wordsOfChristInRed"));
-    m_red->setChecked(m_settings.value(RedKey, true).toBool());
+    m_red->setChecked(m_settings.wordsOfChristInRed());
 
     m_text->setObjectName(QStringLiteral("text"));
     m_text->setAccessibleName(QStringLiteral("Passage"));
@@ -142,8 +143,7 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
     m_text->document()->setDefaultStyleSheet(passageStyleSheet());
     m_text->installEventFilter(new ScrollKeys(m_text));
     QFont font = m_text->font();
-    font.setPointSize(std::clamp(m_settings.value(TextSizeKey, DefaultTextSize).toInt(),
-                                 SmallestTextSize, LargestTextSize));
+    font.setPointSize(m_settings.textSize());
     m_text->setFont(font);
 
     auto *bar = new QHBoxLayout;
@@ -156,6 +156,7 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
     layout->addWidget(m_note);
     layout->addLayout(bar);
     layout->addWidget(m_text, 1);
+    layout->addWidget(m_settingsNote);
     setFocusProxy(m_text);
     resize(560, 640);
 
@@ -168,7 +169,7 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
     m_text->viewport()->installEventFilter(
         new WheelTextSize(this, [this](int step) { changeTextSize(step); }));
     connect(m_red, &QCheckBox::toggled, this, [this](bool on) {
-        m_settings.setValue(RedKey, on);
+        m_settings.setWordsOfChristInRed(on);
         render();
     });
 }
@@ -203,7 +204,7 @@ void ReaderWindow::fillTranslations()
         m_translation->addItem(translation.abbreviation + QStringLiteral(" \u2013 ")
                                    + translation.description,
                                translation.module);
-    if (const Translation *chosen = m_library->choose(m_settings.value(TranslationKey).toString()))
+    if (const Translation *chosen = m_library->choose(m_settings.translation()))
         m_translation->setCurrentIndex(m_translation->findData(chosen->module));
     m_translation->setEnabled(m_translation->count() > 1);
     connect(m_translation, &QComboBox::currentIndexChanged, this, &ReaderWindow::chooseTranslation);
@@ -213,17 +214,16 @@ void ReaderWindow::chooseTranslation(int index)
 {
     if (index < 0)
         return;
-    m_settings.setValue(TranslationKey, m_translation->itemData(index).toString());
+    m_settings.setTranslation(m_translation->itemData(index).toString());
     render();
 }
 
 void ReaderWindow::changeTextSize(int step)
 {
     QFont font = m_text->font();
-    const int size = std::clamp(font.pointSize() + step, SmallestTextSize, LargestTextSize);
-    font.setPointSize(size);
+    m_settings.setTextSize(font.pointSize() + step);
+    font.setPointSize(m_settings.textSize());
     m_text->setFont(font);
-    m_settings.setValue(TextSizeKey, size);
 }
 
 void ReaderWindow::showReading(const QString &reading, const QString &note)

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "bible-programs/reader/BibleLibrary.h"
+#include "bible-programs/reader/ReaderSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QSettings>
 #include <QString>
 #include <QTextBrowser>
 #include <QWidget>
@@ -33,7 +33,8 @@ QString noModuleText();
 // reading comes, whichever is first.
 class ReaderWindow : public QWidget {
 public:
-    // Keeps its settings in the file `settingsPath`.
+    // Keeps its settings in the file `settingsPath` (see ReaderSettings). The first write of
+    // them that fails is told in a line below the text, which stays.
     explicit ReaderWindow(const QString &settingsPath = readerSettingsPath());
     ~ReaderWindow() override;
 
@@ -58,7 +59,8 @@ private:
     void changeTextSize(int step);
     void comeForward();
 
-    QSettings m_settings;
+    ReaderSettings m_settings;
+    QLabel *m_settingsNote;
     std::unique_ptr<BibleLibrary> m_library;
     QLabel *m_note;
     QComboBox *m_translation;

@@ -206,9 +206,14 @@ void syncFolder(const fs::path &folder)
 // Returns why the lock could not be had, nullopt once it is held.
 std::optional<Failure> lockFile(QLockFile &lock)
 {
+    const std::string name = QFile::encodeName(lock.fileName()).toStdString();
+    // The lock reads a lock file that is there to learn who holds it, and that read would
+    // wait for ever on a FIFO.
+    struct stat info {};
+    if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return Failure{"the lock " + name + " is not a regular file"};
     if (lock.tryLock(LockWaitMilliseconds))
         return std::nullopt;
-    const std::string name = QFile::encodeName(lock.fileName()).toStdString();
     if (lock.error() == QLockFile::LockFailedError)
         return Failure{"another process holds the lock " + name};
     return Failure{"cannot create the lock " + name};

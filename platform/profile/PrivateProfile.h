@@ -58,8 +58,9 @@ struct WriteResult {
 // Returns Failed, with the reason, leaving the file as it was and saying why on standard
 // error, when the entry cannot be stored (see isWritableEntry), the folder cannot be created
 // or written, the links loop, the file exists but cannot be read (a directory, a device,
-// no read permission) or may not be written, or the lock cannot be had. Returns TooLarge for
-// a file larger than MaxFileSize.
+// no read permission) or may not be written, or the lock cannot be had (anything but a file
+// in the lock's place, a FIFO say, is refused at once). Returns TooLarge for a file larger
+// than MaxFileSize.
 WriteResult writePrivateProfileString(std::string_view section, std::string_view key,
                                       std::string_view value, const std::string &fileName);
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "bible-programs/reader/ReaderWindow.h"
+#include "bible-programs/reader/ReaderSettings.h"
 
 #include "tests/support/TempFolder.h"
 #include "tests/support/TinyModule.h"
+#include "tests/unit/profile/Unwritable.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -11,14 +13,146 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 #include <QTextBrowser>
 #include <QWheelEvent>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 
 using reader::ReaderWindow;
+
+namespace {
+
+// Whatever the program writes to standard error while the object lives goes to a file, which
+// text() gives.
+class StandardError {
+public:
+    StandardError()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int fd =
+            ::open(m_file.filePath("stderr").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+    }
+    ~StandardError() { restore(); }
+    StandardError(const StandardError &) = delete;
+    StandardError &operator=(const StandardError &) = delete;
+
+    // What was written so far.
+    QString peek() const
+    {
+        return QString::fromStdString(tests::readBytes(m_file.path() / "stderr"));
+    }
+    // What was written, once standard error is back in its place.
+    QString text()
+    {
+        restore();
+        return peek();
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
+    tests::TempFolder m_file;
+    int m_saved = -1;
+};
+
+// Watches a FIFO: when something still waits in opening it for reading once `limit` has
+// passed, opens it for writing, which ends that wait, so that a reader that blocks fails the
+// test instead of hanging it.
+class FifoWatch {
+public:
+    FifoWatch(const std::string &path, std::chrono::milliseconds limit)
+        : m_thread([this, path, limit] {
+            std::unique_lock lock(m_mutex);
+            if (m_wake.wait_for(lock, limit, [this] { return m_stopped; }))
+                return;
+            m_blocked = true;
+            while (!m_wake.wait_for(lock, std::chrono::milliseconds(50),
+                                    [this] { return m_stopped; })) {
+                const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        })
+    {
+    }
+    ~FifoWatch() { blocked(); }
+
+    // Stops watching. True when something waited past the limit.
+    bool blocked()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_blocked;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopped = false;
+    bool m_blocked = false;
+    std::thread m_thread;
+};
+
+// Makes the folder `path` refuse writes for the object's life, root's writes too.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(std::string path)
+        : m_path(std::move(path))
+        , m_made(makeUnwritable(m_path, std::filesystem::perms(0500)))
+    {
+    }
+    ~UnwritableFolder()
+    {
+        setImmutable(m_path, false);
+        std::filesystem::permissions(m_path, std::filesystem::perms(0700));
+    }
+    UnwritableFolder(const UnwritableFolder &) = delete;
+    UnwritableFolder &operator=(const UnwritableFolder &) = delete;
+
+    bool made() const { return m_made; }
+    // What the system says to a write into it.
+    static QString reason()
+    {
+        return runningAsRoot() ? QStringLiteral("Operation not permitted")
+                               : QStringLiteral("Permission denied");
+    }
+
+private:
+    std::string m_path;
+    bool m_made;
+};
+
+} // namespace
 
 class ReaderWindowTest : public QObject {
     Q_OBJECT
@@ -40,6 +174,28 @@ private:
     }
 
     static QString plainText(ReaderWindow &window) { return text(window)->toPlainText(); }
+
+    static QCheckBox *red(ReaderWindow &window)
+    {
+        return window.findChild<QCheckBox *>(QStringLiteral("wordsOfChristInRed"));
+    }
+
+    static QLabel *settingsNote(ReaderWindow &window)
+    {
+        return window.findChild<QLabel *>(QStringLiteral("settingsNote"));
+    }
+
+    // The line on standard error for a failed write of the settings.
+    QString unableToWrite(const QString &reason) const
+    {
+        return QStringLiteral("reader_window_tests: Unable to write to %1: %2\n")
+            .arg(m_settings, reason);
+    }
+    // The line below the text for the same.
+    QString couldNotSave(const QString &reason) const
+    {
+        return QStringLiteral("Settings could not be saved in %1: %2.").arg(m_settings, reason);
+    }
 
 private slots:
     void init()
@@ -195,6 +351,149 @@ private slots:
         auto window = openReader();
         QCOMPARE(text(*window)->font().pointSize(), size + 2);
         QVERIFY(!window->findChild<QCheckBox *>(QStringLiteral("wordsOfChristInRed"))->isChecked());
+    }
+
+    void readsTheSettingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("textSize");
+        QTest::addColumn<bool>("wordsOfChristInRed");
+        QTest::newRow("no file") << QByteArray() << 12 << true;
+        QTest::newRow("as written")
+            << QByteArray("[Reader]\nTextSize=20\nWordsOfChristInRed=false\n") << 20 << false;
+        // A value that was no number read as 0, and became 6.
+        QTest::newRow("size with a foreign byte") << QByteArray("[Reader]\nTextSize=2\xff"
+                                                                "0\n")
+                                                  << 12 << true;
+        QTest::newRow("size with a unit") << QByteArray("[Reader]\nTextSize=14pt\n") << 12 << true;
+        QTest::newRow("empty size") << QByteArray("[Reader]\nTextSize=\n") << 12 << true;
+        QTest::newRow("size too small") << QByteArray("[Reader]\nTextSize=2\n") << 6 << true;
+        QTest::newRow("size too large") << QByteArray("[Reader]\nTextSize=100\n") << 48 << true;
+        // The words of Christ read as the earlier files were read: false, 0 and empty are off.
+        QTest::newRow("FALSE") << QByteArray("[Reader]\nWordsOfChristInRed=FALSE\n") << 12 << false;
+        QTest::newRow("zero") << QByteArray("[Reader]\nWordsOfChristInRed=0\n") << 12 << false;
+        QTest::newRow("empty red") << QByteArray("[Reader]\nWordsOfChristInRed=\n") << 12 << false;
+        QTest::newRow("other word")
+            << QByteArray("[Reader]\nWordsOfChristInRed=no\n") << 12 << true;
+        QTest::newRow("another section")
+            << QByteArray("[Other]\nTextSize=20\nWordsOfChristInRed=false\n") << 12 << true;
+    }
+
+    void readsTheSettingsFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, textSize);
+        QFETCH(bool, wordsOfChristInRed);
+        if (!file.isNull())
+            tests::writeBytes(m_settings.toStdString(), file.toStdString());
+        auto window = openReader();
+        QCOMPARE(text(*window)->font().pointSize(), textSize);
+        QCOMPARE(red(*window)->isChecked(), wordsOfChristInRed);
+    }
+
+    // A file that the reader's earlier settings code wrote reads the same.
+    void readsTheFilesWrittenBefore()
+    {
+        QVERIFY(makeTinyModule(m_home->qPath(), QStringLiteral("Tiny"), QStringLiteral("TINY"),
+                               {{"Gen 1:1", "In the start."}}));
+        {
+            QSettings earlier(m_settings, QSettings::IniFormat);
+            earlier.setValue(QStringLiteral("Reader/Translation"), QStringLiteral("Tiny"));
+            earlier.setValue(QStringLiteral("Reader/TextSize"), 20);
+            earlier.setValue(QStringLiteral("Reader/WordsOfChristInRed"), false);
+        }
+        auto window = openReader();
+        QCOMPARE(text(*window)->font().pointSize(), 20);
+        QVERIFY(!red(*window)->isChecked());
+        window->showReading(QStringLiteral("Genesis 1"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Genesis 1 (TINY)"));
+    }
+
+    // A change rewrites only its own value: comments, other sections and bytes that are no
+    // UTF-8 stay (they were dropped, and the bytes turned into U+FFFD).
+    void keepsTheRestOfTheFile()
+    {
+        const std::string before = "; the reader's own\r\n[Other]\r\nName=caf\xe9 \xff\r\n\r\n"
+                                   "[Reader]\r\n# bigger\r\nTextSize=14\r\n";
+        tests::writeBytes(m_settings.toStdString(), before);
+        {
+            auto window = openReader();
+            QCOMPARE(text(*window)->font().pointSize(), 14);
+            red(*window)->setChecked(false);
+        }
+        QCOMPARE(tests::readBytes(m_settings.toStdString()),
+                 before + "WordsOfChristInRed=false\r\n");
+    }
+
+    // A FIFO in the file's place blocked the reader in opening it, before it served.
+    void aFifoInPlaceDoesNotBlock()
+    {
+        const std::string fifo = m_settings.toStdString();
+        QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+        StandardError error;
+        FifoWatch watch(fifo, std::chrono::seconds(3));
+        auto window = openReader();
+        QCOMPARE(text(*window)->font().pointSize(), 12);
+        window->showReading(QStringLiteral("Jude"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Jude (KJV)"));
+        red(*window)->setChecked(false);
+        QVERIFY(settingsNote(*window));
+        QTRY_VERIFY(settingsNote(*window)->isVisible());
+        QVERIFY2(!watch.blocked(), "the reader waited in opening the FIFO");
+        QCOMPARE(settingsNote(*window)->text(), couldNotSave(QStringLiteral("not a regular file")));
+        QCOMPARE(error.text(), unableToWrite(QStringLiteral("not a regular file")));
+        QVERIFY(std::filesystem::is_fifo(fifo));
+    }
+
+    // A change that cannot be saved was lost without a word.
+    void saysOnceThatAChangeCannotBeSaved()
+    {
+        const std::string folder = m_home->folder("ro").string();
+        m_settings = m_home->qFilePath("ro/reader.ini");
+        tests::writeBytes(m_settings.toStdString(), "[Reader]\nTextSize=14\n");
+        const UnwritableFolder unwritable(folder);
+        if (!unwritable.made())
+            QSKIP("root, and the file system has no immutable flag");
+        StandardError error;
+        auto window = openReader();
+        window->showReading(QStringLiteral("Jude"), QStringLiteral("A note of the reading."));
+        red(*window)->setChecked(false);
+        QVERIFY(settingsNote(*window));
+        QTRY_VERIFY(settingsNote(*window)->isVisible());
+        QCOMPARE(settingsNote(*window)->text(), couldNotSave(UnwritableFolder::reason()));
+        // The reading and its note stay as they were.
+        QCOMPARE(window->windowTitle(), QStringLiteral("Jude (KJV)"));
+        QCOMPARE(window->findChild<QLabel *>(QStringLiteral("note"))->text(),
+                 QStringLiteral("A note of the reading."));
+        // The change holds for the run.
+        QVERIFY(!red(*window)->isChecked());
+        window.reset();
+        QCOMPARE(error.text(), unableToWrite(UnwritableFolder::reason()));
+        QCOMPARE(tests::readBytes(m_settings.toStdString()), "[Reader]\nTextSize=14\n");
+    }
+
+    // Every failed write goes to standard error; the window hears of the first only.
+    void handsOnTheFirstFailureOnly()
+    {
+        m_settings = m_home->qFilePath("folder.ini");
+        QVERIFY(QDir().mkpath(m_settings));
+        StandardError error;
+        QStringList told;
+        {
+            reader::ReaderSettings settings(m_settings,
+                                            [&told](const QString &line) { told.append(line); });
+            settings.setWordsOfChristInRed(false);
+            QTRY_COMPARE(told.size(), 1);
+            settings.setTextSize(20);
+            settings.setTranslation(QStringLiteral("Tiny"));
+            // Each failure is handed on before the next write: once the third is on standard
+            // error, the second has been handed on.
+            QTRY_COMPARE(error.peek().count(QLatin1Char('\n')), 3);
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(settings.textSize(), 20);
+        }
+        QCOMPARE(told, QStringList{couldNotSave(QStringLiteral("Is a directory"))});
+        QCOMPARE(error.text(), unableToWrite(QStringLiteral("Is a directory")).repeated(3));
     }
 
     void letsTheTextBeSelectedAndCopied()

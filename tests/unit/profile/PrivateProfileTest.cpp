@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "platform/profile/PrivateProfile.h"
 
+#include "tests/support/Poll.h"
 #include "tests/support/TempFolder.h"
 #include "tests/unit/profile/Unwritable.h"
 
@@ -192,6 +193,35 @@ TEST_F(PrivateProfileTest, LockHeldByAnotherProcess)
     ASSERT_TRUE(written("Pelarin", "Left", "3", file));
     EXPECT_EQ(readBytes(file), "[Pelarin]\nLeft=3\n");
     EXPECT_FALSE(fs::exists(file + ".lock"));
+}
+
+// A FIFO in the lock's place held the write for ever, in reading who held the lock.
+TEST_F(PrivateProfileTest, LockThatIsNoFileRefused)
+{
+    const std::string file = path("Pelarin.ini");
+    writeBytes(file, "[Pelarin]\nLeft=1\n");
+    ASSERT_EQ(::mkfifo((file + ".lock").c_str(), 0600), 0);
+    const std::string reason = "the lock " + file + ".lock is not a regular file";
+    // In a child, so that a write that blocks fails the test instead of hanging it.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const platform::WriteResult result =
+            platform::writePrivateProfileString("Pelarin", "Left", "2", file);
+        ::_exit(result.status == WriteStatus::Failed && result.reason == reason ? 0 : 1);
+    }
+    int status = 0;
+    const bool ended = tests::pollUntil(
+        std::chrono::seconds(10), [&] { return ::waitpid(child, &status, WNOHANG) == child; });
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "the write waited on the FIFO";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "not refused with: " << reason;
+    EXPECT_EQ(readBytes(file), "[Pelarin]\nLeft=1\n");
+    EXPECT_TRUE(fs::is_fifo(file + ".lock"));
 }
 
 TEST_F(PrivateProfileTest, PermissionsKept)
