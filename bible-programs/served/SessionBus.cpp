@@ -19,8 +19,8 @@ void settleSessionBus(const char *program, std::chrono::milliseconds patience)
         platform::neverAutoLaunchSessionBus();
         return;
     }
-    const firststage::bus::Owner answer = firststage::bus::nameHasOwner(
-        address, platform::ddeBusName(reading::Service), patience);
+    const firststage::bus::Owner answer =
+        firststage::bus::nameHasOwner(address, platform::ddeBusName(reading::Service), patience);
     if (answer != firststage::bus::Owner::NoAnswer)
         return;
     std::fprintf(stderr, "%s: the session bus does not answer; going on without it\n", program);

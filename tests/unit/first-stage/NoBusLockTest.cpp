@@ -153,23 +153,23 @@ TEST_P(NoBusLockForeignFolder, IsRefused)
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, NoBusLockForeignFolder,
-    testing::Values(
-        Foreign{"SymbolicLink",
-                [](const std::string &folder, const std::string &elsewhere) {
-                    ASSERT_EQ(::symlink(elsewhere.c_str(), folder.c_str()), 0);
-                }},
-        Foreign{"OpenToOthers",
-                [](const std::string &folder, const std::string &) {
-                    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-                    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
-                }},
-        Foreign{"AnotherOwner",
-                [](const std::string &folder, const std::string &) {
-                    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-                    // Only root can give a folder away.
-                    if (::chown(folder.c_str(), ::getuid() + 1, static_cast<gid_t>(-1)) != 0)
-                        GTEST_SKIP() << "a folder of another owner cannot be made here";
-                }}),
+    testing::Values(Foreign{"SymbolicLink",
+                            [](const std::string &folder, const std::string &elsewhere) {
+                                ASSERT_EQ(::symlink(elsewhere.c_str(), folder.c_str()), 0);
+                            }},
+                    Foreign{"OpenToOthers",
+                            [](const std::string &folder, const std::string &) {
+                                ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+                                ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+                            }},
+                    Foreign{"AnotherOwner",
+                            [](const std::string &folder, const std::string &) {
+                                ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+                                // Only root can give a folder away.
+                                if (::chown(folder.c_str(), ::getuid() + 1, static_cast<gid_t>(-1))
+                                    != 0)
+                                    GTEST_SKIP() << "a folder of another owner cannot be made here";
+                            }}),
     tests::RowName());
 
 } // namespace
