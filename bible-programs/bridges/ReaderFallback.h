@@ -4,7 +4,7 @@
 
 #include "bible-programs/bridges/Bridge.h"
 #include "bible-programs/reader/ReaderWindow.h"
-#include "platform/exec/SystemLauncher.h"
+#include "bible-programs/served/SessionBus.h"
 
 #include <QApplication>
 
@@ -44,8 +44,9 @@ int showThatNoReadingCanCome(const BridgeNames &names);
 template <typename MakeBridge>
 int runBridge(int argc, char *argv[], const BridgeNames &names, MakeBridge makeBridge)
 {
-    // The bus library must not start a bus for the display that would outlive us.
-    platform::neverAutoLaunchSessionBus();
+    // The bus library must neither start a bus for the display that would outlive us nor wait
+    // for ever for one that does not answer.
+    served::settleSessionBus(names.name);
     QApplication application(argc, argv);
     QDBusConnection bus = QDBusConnection::sessionBus();
     served::SingleInstance instance(names.firstStage);

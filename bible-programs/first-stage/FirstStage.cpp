@@ -76,7 +76,7 @@ int runFirstStage(const FirstStage &stage, char **argv)
         // Only a look: the real program takes the lock itself, and one of two starts racing
         // here finds it taken there.
         int fd = -1;
-        if (takeLock(noBusLockPath(stage.program), fd) == LockResult::HeldByAnother)
+        if (takeNoBusLock(stage.program, fd) == LockResult::HeldByAnother)
             _exit(0);
         if (fd >= 0)
             ::close(fd);

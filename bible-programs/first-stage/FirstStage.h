@@ -20,7 +20,7 @@ struct FirstStage {
 // - with a session bus on which the readings' service has an owner, leaves at once with
 //   _exit(0);
 // - with no session bus (DBUS_SESSION_BUS_ADDRESS unset, empty or not answering), leaves at
-//   once when the instance without a bus runs (it holds noBusLockPath(program)); no bus daemon
+//   once when the instance without a bus runs (it holds takeNoBusLock(program)); no bus daemon
 //   is started on the way;
 // - otherwise (the service is free, or the bus's address is one that only a D-Bus library can
 //   reach, so that the real program asks itself) becomes the real program with execv, same

@@ -38,6 +38,18 @@ bool makeParent(const std::string &path)
     return slash != std::string::npos && slash > 0 && makeFolders(path.substr(0, slash));
 }
 
+// Whether `folder` is, or has just been made, a folder of this user's that no one else can
+// enter or change: what a folder of ours in a shared place like /tmp must be before we trust
+// a file in it. A symbolic link, another owner or a wider mode is refused, never repaired.
+bool ownPrivateFolder(const std::string &folder)
+{
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat status {};
+    return ::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)
+        && status.st_uid == ::getuid() && (status.st_mode & 077) == 0;
+}
+
 } // namespace
 
 std::string stateFolder(std::string_view program)
@@ -70,15 +82,6 @@ bool recordsWanted()
     return value && std::strcmp(value, "1") == 0;
 }
 
-std::string noBusLockPath(std::string_view program)
-{
-    const std::string runtime = absoluteVariable("XDG_RUNTIME_DIR");
-    if (!runtime.empty())
-        return runtime + "/pelarin-" + std::string(program) + "-nobus.lock";
-    const std::string state = stateFolder(program);
-    return state.empty() ? std::string() : state + "/nobus.lock";
-}
-
 LockResult takeLock(const std::string &path, int &fd)
 {
     fd = -1;
@@ -94,6 +97,36 @@ LockResult takeLock(const std::string &path, int &fd)
     }
     fd = file;
     return LockResult::Taken;
+}
+
+std::vector<std::string> noBusLockPaths(std::string_view program)
+{
+    const std::string name = "pelarin-" + std::string(program) + "-nobus.lock";
+    std::vector<std::string> paths;
+    if (const std::string runtime = absoluteVariable("XDG_RUNTIME_DIR"); !runtime.empty())
+        paths.push_back(runtime + "/" + name);
+    if (const std::string state = stateFolder(program); !state.empty())
+        paths.push_back(state + "/nobus.lock");
+    std::string temporary = absoluteVariable("TMPDIR");
+    if (temporary.empty())
+        temporary = "/tmp";
+    paths.push_back(temporary + "/pelarin-" + std::to_string(::getuid()) + "/" + name);
+    return paths;
+}
+
+LockResult takeNoBusLock(std::string_view program, int &fd)
+{
+    fd = -1;
+    const std::vector<std::string> paths = noBusLockPaths(program);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        // The last place is in a folder that others can write to: only one of our own.
+        if (i + 1 == paths.size() && !ownPrivateFolder(paths[i].substr(0, paths[i].rfind('/'))))
+            break;
+        const LockResult result = takeLock(paths[i], fd);
+        if (result != LockResult::Unavailable)
+            return result;
+    }
+    return LockResult::Unavailable;
 }
 
 } // namespace firststage

@@ -9,8 +9,8 @@
 #include "bible-programs/reader/ReaderWindow.h"
 #include "bible-programs/reader/ShowAsAsked.h"
 #include "bible-programs/served/ServedProgram.h"
+#include "bible-programs/served/SessionBus.h"
 #include "platform/exec/ShowCommand.h"
-#include "platform/exec/SystemLauncher.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -36,7 +36,7 @@ void recordExecute(const QByteArray &data, quint32 format, bool accepted)
 
 int main(int argc, char *argv[])
 {
-    platform::neverAutoLaunchSessionBus();
+    served::settleSessionBus(Program);
 
     QApplication application(argc, argv);
 
@@ -56,9 +56,15 @@ int main(int argc, char *argv[])
         firststage::recordsWanted() ? served::ReadingServer::ExecuteRecord(recordExecute)
                                     : served::ReadingServer::ExecuteRecord());
 
-    reader::showAsAsked(window, platform::askedShowCommand());
+    // The name first, then the window: a start that loses the race leaves unseen. Serving
+    // begins once the loop runs, so that a client that sees the name owned is answered at once.
     platform::DdeServer::startOnceTheLoopRuns(
-        [&server] { return server.start(); },
+        [&server, &window] {
+            const platform::DdeServer::StartResult result = server.start();
+            if (result != platform::DdeServer::StartResult::NameTaken)
+                reader::showAsAsked(window, platform::askedShowCommand());
+            return result;
+        },
         [&window](platform::DdeServer::StartResult result) {
             if (result == platform::DdeServer::StartResult::NoBus) {
                 window.showMessage(

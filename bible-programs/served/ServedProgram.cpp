@@ -9,6 +9,7 @@
 
 #include <QDBusConnectionInterface>
 
+#include <cstdio>
 #include <optional>
 
 #include <unistd.h>
@@ -33,10 +34,19 @@ Arrival SingleInstance::arrive(const QDBusConnection &bus)
         return bus.interface()->isServiceRegistered(busName) ? Arrival::AnotherServes
                                                              : Arrival::OnTheBus;
     }
-    const firststage::LockResult lock =
-        firststage::takeLock(firststage::noBusLockPath(m_program), m_noBusLock);
-    return lock == firststage::LockResult::HeldByAnother ? Arrival::AnotherServes
-                                                         : Arrival::WithoutBus;
+    switch (firststage::takeNoBusLock(m_program, m_noBusLock)) {
+    case firststage::LockResult::HeldByAnother:
+        return Arrival::AnotherServes;
+    case firststage::LockResult::Unavailable:
+        std::fprintf(stderr,
+                     "%s: no lock can be made for the one instance without a session bus; "
+                     "another start will open another window\n",
+                     m_program.c_str());
+        break;
+    case firststage::LockResult::Taken:
+        break;
+    }
+    return Arrival::WithoutBus;
 }
 
 ReadingServer::ReadingServer(QDBusConnection bus, ReadingHandler onReading, ExecuteRecord record)

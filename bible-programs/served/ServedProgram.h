@@ -36,8 +36,8 @@ public:
 
     // On a connected `bus`: AnotherServes when the readings' service has an owner there, else
     // OnTheBus. With no bus: takes the lock without a bus for as long as this object lives;
-    // AnotherServes when another instance holds it, else WithoutBus (also when the lock cannot
-    // be made: one window too many is better than none).
+    // AnotherServes when another instance holds it, else WithoutBus (also when the lock can be
+    // made nowhere, after a line on standard error: one window too many is better than none).
     Arrival arrive(const QDBusConnection &bus);
 
 private:

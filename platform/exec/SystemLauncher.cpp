@@ -34,10 +34,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr char SessionBusVariable[] = "DBUS_SESSION_BUS_ADDRESS";
-// Set by neverAutoLaunchSessionBus when the variable was not set: a transport that the bus
-// library does not know, so that a connect fails at once.
+// Set by neverAutoLaunchSessionBus when the variable was not set, and by cutOffSessionBus: a
+// transport that the bus library does not know, so that a connect fails at once.
 constexpr char NoSessionBus[] = "disabled:";
 bool sessionBusVariableIsOurs = false;
+// What the variable held before it was ours; empty when it was unset or empty.
+std::string sessionBusVariableWas;
 
 unsigned errorFromErrno(int error)
 {
@@ -131,6 +133,8 @@ std::vector<std::string> childEnvironment(int showCommand)
             continue;
         env.emplace_back(*entry);
     }
+    if (sessionBusVariableIsOurs && !sessionBusVariableWas.empty())
+        env.push_back(bus + sessionBusVariableWas);
     env.push_back(show + std::to_string(showCommand));
     return env;
 }
@@ -356,6 +360,16 @@ void neverAutoLaunchSessionBus()
     const char *address = std::getenv(SessionBusVariable);
     if (address && *address)
         return;
+    ::setenv(SessionBusVariable, NoSessionBus, 1);
+    sessionBusVariableIsOurs = true;
+}
+
+void cutOffSessionBus()
+{
+    if (sessionBusVariableIsOurs)
+        return;
+    if (const char *address = std::getenv(SessionBusVariable))
+        sessionBusVariableWas = address;
     ::setenv(SessionBusVariable, NoSessionBus, 1);
     sessionBusVariableIsOurs = true;
 }

@@ -57,4 +57,10 @@ private:
 // the programs that SystemLauncher starts see it as it was.
 void neverAutoLaunchSessionBus();
 
+// For a session bus that is announced but does not answer: the bus library would wait for
+// it for ever. Call before anything touches the bus: gives DBUS_SESSION_BUS_ADDRESS, in this
+// process only, the value that connects nowhere, so that this process has no bus; the
+// programs that SystemLauncher starts see the variable as it was.
+void cutOffSessionBus();
+
 } // namespace platform

@@ -6,6 +6,7 @@ window that says so, and nothing left behind."""
 import os
 import signal
 import subprocess
+import time
 import unittest
 
 from desktop import ProgramTestCase, reader_window, run, wait_for
@@ -19,8 +20,8 @@ class ReaderWithoutBus(ProgramTestCase):
         os.makedirs(runtime, mode=0o700)
         self.env["XDG_RUNTIME_DIR"] = runtime
 
-    def start_reader(self, folder, address):
-        env = dict(self.env)
+    def start_reader(self, folder, address, env=None):
+        env = dict(env or self.env)
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         if address is not None:
             env["DBUS_SESSION_BUS_ADDRESS"] = address
@@ -62,11 +63,51 @@ class ReaderWithoutBus(ProgramTestCase):
                 with self.subTest(folder=folder, address=case):
                     self.one_window_for_every_start(folder, case, address)
 
-    def one_window_for_every_start(self, folder, case, address):
-        first = self.start_reader(folder, address)
-        wait_for("the reader's window", lambda: reader_window("Normal"))
+    def hung_bus(self):
+        """The address of a session bus whose daemon takes connections and never answers: one
+        that is stopped."""
+        address = f"unix:path={self.home.name}/hung-bus"
+        daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address",
+                                   f"--address={address}"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.addCleanup(daemon.wait)
+        self.addCleanup(daemon.kill)
+        daemon.stdout.readline()
+        daemon.send_signal(signal.SIGSTOP)
+        return address
+
+    def test_a_bus_that_does_not_answer_is_as_none(self):
+        address = self.hung_bus()
+        # The first stage's patience (5 s), the program's own (3 s), and the start itself.
+        for folder in ("qvwin", "xiphos", "bibletime"):
+            with self.subTest(folder=folder):
+                begin = time.monotonic()
+                self.one_window_for_every_start(folder, "hung", address, window_within=20)
+                self.assertLess(time.monotonic() - begin, 60)
+
+    def test_without_a_usable_lock_folder_one_window_still(self):
+        # A runtime folder that cannot hold a file (as root, a read-only folder would), and
+        # none of the folders' variables at all.
+        cases = {"runtime folder unusable": {"XDG_RUNTIME_DIR": "/proc"},
+                 "no folders": {"XDG_RUNTIME_DIR": None, "XDG_STATE_HOME": None, "HOME": None}}
+        for folder in ("qvwin", "xiphos"):
+            for case, variables in cases.items():
+                with self.subTest(folder=folder, case=case):
+                    env = dict(self.env)
+                    # The shared place's folder of ours, made in this test's home.
+                    env["TMPDIR"] = os.path.join(self.home.name, "tmp")
+                    os.makedirs(env["TMPDIR"], exist_ok=True)
+                    for name, value in variables.items():
+                        env.pop(name, None)
+                        if value is not None:
+                            env[name] = value
+                    self.one_window_for_every_start(folder, case, None, env=env)
+
+    def one_window_for_every_start(self, folder, case, address, env=None, window_within=10):
+        first = self.start_reader(folder, address, env)
+        wait_for("the reader's window", lambda: reader_window("Normal"), timeout=window_within)
         for _ in range(3):
-            self.assertEqual(self.start_reader(folder, address).wait(timeout=10), 0)
+            self.assertEqual(self.start_reader(folder, address, env).wait(timeout=10), 0)
         self.assertEqual(len(self.windows()), 1)
         self.assertIsNone(first.poll())
         self.screenshot(f"{folder}-without-bus-{case.replace(' ', '-')}")
