@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "BibleLibrary.h"
 
+#include "ModuleCheck.h"
+
 #include <localemgr.h>
 #include <markupfiltmgr.h>
 #include <swmgr.h>
@@ -71,10 +73,11 @@ BibleLibrary::BibleLibrary()
 
 BibleLibrary::~BibleLibrary() = default;
 
-const Translation *BibleLibrary::choose(const QString &preferred) const
+const Translation *chooseTranslation(const QList<Translation> &installed,
+                                     const QString &preferred)
 {
-    const auto find = [this](auto matches) -> const Translation * {
-        for (const Translation &translation : m_translations) {
+    const auto find = [&installed](auto matches) -> const Translation * {
+        for (const Translation &translation : installed) {
             if (matches(translation))
                 return &translation;
         }
@@ -87,15 +90,34 @@ const Translation *BibleLibrary::choose(const QString &preferred) const
         return t;
     if (const Translation *t = find([&](const Translation &c) { return c.module == kjv; }))
         return t;
-    return m_translations.isEmpty() ? nullptr : &m_translations.first();
+    return installed.isEmpty() ? nullptr : &installed.first();
+}
+
+QString BibleLibrary::damagedFile(const QString &module)
+{
+    const auto known = m_damage.find(module);
+    if (known != m_damage.end())
+        return known->second;
+    QString damaged;
+    if (sword::SWModule *text = m_manager->getModule(module.toUtf8().constData())) {
+        const char *folder = text->getConfigEntry("AbsoluteDataPath");
+        const char *driver = text->getConfigEntry("ModDrv");
+        if (const auto file = damagedModuleFile(folder ? folder : "", driver ? driver : ""))
+            damaged = QString::fromStdString(*file);
+    }
+    m_damage.emplace(module, damaged);
+    return damaged;
 }
 
 std::optional<std::vector<PassageVerse>>
 BibleLibrary::passage(const QString &module, const std::vector<reading::ChapterSpan> &spans,
-                      const RenderOptions &options)
+                      const RenderOptions &options, const std::function<bool()> &wanted)
 {
     sword::SWModule *text = m_manager->getModule(module.toUtf8().constData());
     if (!text || std::strcmp(text->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
+        return std::nullopt;
+    // The library reads what a damaged index says, however large.
+    if (!damagedFile(module).isEmpty())
         return std::nullopt;
     m_manager->setGlobalOption("Words of Christ in Red", options.wordsOfChristInRed ? "On" : "Off");
 
@@ -130,6 +152,8 @@ BibleLibrary::passage(const QString &module, const std::vector<reading::ChapterS
             verseKey->setChapter(chapter);
             const int verseCount = book->getVerseMax(chapter);
             for (int verse = 1; verse <= verseCount; ++verse) {
+                if (wanted && !wanted())
+                    return std::nullopt;
                 verseKey->setVerse(verse);
                 text->setKey(*verseKey);
                 // What comes before a verse (headings, the start of a paragraph or a poem) is
