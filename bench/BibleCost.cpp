@@ -71,10 +71,31 @@ int main(int argc, char *argv[])
         layouts.push_back(millisSince(begin));
     }
 
+    // The largest reading that fits the bound of a GoTo, and what the GUI thread still does
+    // with it: set and lay out its HTML.
+    const auto largest = *reading::chapterSpans("Psalms 1-150, Isaiah 1-66, Jeremiah 1-52");
+    std::vector<double> largestReads, largestLayouts;
+    {
+        reader::BibleLibrary bible;
+        for (int run = 0; run < std::max(1, runs / 4); ++run) {
+            begin = Clock::now();
+            const auto verses = bible.passage(bible.choose({})->module, largest, {});
+            const QString text = reader::passageHtml(*verses);
+            largestReads.push_back(millisSince(begin));
+            begin = Clock::now();
+            view.setHtml(text);
+            view.document()->documentLayout()->documentSize();
+            largestLayouts.push_back(millisSince(begin));
+        }
+    }
+
     std::printf("first in the process: manager %.1f ms, Psalms 119 %.1f ms (%zu verses)\n",
                 firstManager, firstPsalm, firstText ? firstText->size() : 0);
     std::printf("medians of %d more: manager %.1f ms, Psalms 119 %.1f ms, its HTML %.1f ms, "
                 "set and laid out in the view %.1f ms\n",
                 runs, median(managers), median(psalms), median(html), median(layouts));
+    std::printf("Psalms 1-150, Isaiah 1-66, Jeremiah 1-52, medians of %zu: read and made HTML "
+                "%.1f ms (the library's thread), set and laid out %.1f ms (the GUI thread)\n",
+                largestReads.size(), median(largestReads), median(largestLayouts));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "PassageReader.h"
 
 #include <QMetaObject>
+#include <QThread>
 
 #include <malloc.h>
 
@@ -11,10 +12,11 @@
 namespace reader {
 
 PassageReader::PassageReader(std::function<void(const QList<Translation> &)> translationsFound,
-                             std::function<void(const ReadingResult &)> shown, QObject *parent)
+                             std::function<void(ReadingResult &)> shown, QObject *parent)
     : QObject(parent)
     , m_translationsFound(std::move(translationsFound))
     , m_shown(std::move(shown))
+    , m_owner(QThread::currentThread())
     , m_thread([this] { run(); })
 {
 }
@@ -83,13 +85,15 @@ void PassageReader::run()
         }
         if (!request)
             continue;
-        ReadingResult result = answer(*library, *request);
+        auto result = std::make_shared<ReadingResult>(answer(*library, *request));
         if (m_latest != request->serial)
             continue;
-        deliver([this, serial = request->serial, result = std::move(result)] {
+        if (result->document)
+            result->document->moveToThread(m_owner);
+        deliver([this, serial = request->serial, result] {
             // A newer reading came meanwhile: this one is no longer wanted.
             if (serial == m_latest)
-                m_shown(result);
+                m_shown(*result);
         });
         // A large passage leaves its pages with the allocator; give them back while idle, so
         // that the memory of a stream of readings stays at its plateau.
@@ -138,7 +142,11 @@ ReadingResult PassageReader::answer(BibleLibrary &library, const Request &reques
         return result;
     }
     result.kind = ReadingResult::Kind::Passage;
-    result.html = passageHtml(*verses);
+    // Parsing the HTML of a large reading costs the GUI thread more than it may take; the view
+    // is handed the document ready.
+    result.document = std::make_unique<QTextDocument>();
+    result.document->setDefaultStyleSheet(passageStyleSheet());
+    result.document->setHtml(passageHtml(*verses));
     return result;
 }
 

@@ -7,28 +7,34 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTextDocument>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+
+class QThread;
 
 namespace reader {
 
 // What became of one reading.
 struct ReadingResult {
     enum class Kind {
-        Passage,   // html holds it, in `shown`
+        Passage,   // `document` holds it, in `shown`
         NoPassage, // the reading names no passage of the translation
         NoModule,  // no Bible module is installed
         Damaged,   // the chosen translation is damaged and no other is installed and sound
     };
     Kind kind = Kind::NoPassage;
     QString reading;
-    QString html;
+    // The passage, made and laid out for the text view off the GUI thread (passageHtml with
+    // passageStyleSheet); it belongs to the GUI thread once handed on.
+    std::unique_ptr<QTextDocument> document;
     Translation shown;
     // The chosen translation when it was found damaged, with its damaged file: the reason for
     // Damaged, and for a Passage shown in another translation.
@@ -45,9 +51,10 @@ class PassageReader : public QObject {
 public:
     // `translationsFound` is told the installed translations each time the library is built
     // (after prepare() or the first read(), and again when a reading finds none installed);
-    // `shown` is told the result of the newest read(), after translationsFound.
+    // `shown` is told the result of the newest read(), after translationsFound, and may take its
+    // document.
     PassageReader(std::function<void(const QList<Translation> &)> translationsFound,
-                  std::function<void(const ReadingResult &)> shown, QObject *parent = nullptr);
+                  std::function<void(ReadingResult &)> shown, QObject *parent = nullptr);
     // Drops whatever waits, stops the reading under way at its next verse and waits for that.
     ~PassageReader() override;
 
@@ -75,7 +82,8 @@ private:
     template <typename Handler> void deliver(Handler handler);
 
     std::function<void(const QList<Translation> &)> m_translationsFound;
-    std::function<void(const ReadingResult &)> m_shown;
+    std::function<void(ReadingResult &)> m_shown;
+    QThread *m_owner; // the thread that results go to
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::optional<Request> m_pending; // under m_mutex

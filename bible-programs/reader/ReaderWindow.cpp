@@ -125,7 +125,7 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
     , m_red(new QCheckBox(QStringLiteral("Words of Christ in red"), this))
     , m_text(new QTextBrowser(this))
     , m_passages([this](const QList<Translation> &translations) { fillTranslations(translations); },
-                 [this](const ReadingResult &result) { showResult(result); })
+                 [this](ReadingResult &result) { showResult(result); })
 {
     setWindowTitle(QGuiApplication::applicationDisplayName());
     // Pelarin's own icon, so that a panel shows whose window this is.
@@ -268,7 +268,7 @@ void ReaderWindow::render()
         m_passages.read(*m_reading, chosenModule(), {m_red->isChecked()});
 }
 
-void ReaderWindow::showResult(const ReadingResult &result)
+void ReaderWindow::showResult(ReadingResult &result)
 {
     // A reading replaced by a message meanwhile stays replaced.
     if (!m_reading || *m_reading != result.reading)
@@ -288,12 +288,22 @@ void ReaderWindow::showResult(const ReadingResult &result)
         m_text->setHtml(textParagraph(noPassageText(result.reading)));
         setWindowTitle(QGuiApplication::applicationDisplayName());
         break;
-    case ReadingResult::Kind::Passage:
-        m_text->setHtml(result.html);
+    case ReadingResult::Kind::Passage: {
+        // The view keeps the document; the one it had before goes (its own, the first, it
+        // deletes itself).
+        QTextDocument *previous = m_text->document();
+        const bool ours = previous->parent() == m_text;
+        QTextDocument *document = result.document.release();
+        document->setParent(m_text);
+        document->setDefaultFont(m_text->font());
+        m_text->setDocument(document);
+        if (ours)
+            delete previous;
         m_text->verticalScrollBar()->setValue(0);
         setWindowTitle(result.reading + QStringLiteral(" (") + result.shown.abbreviation
                        + QLatin1Char(')'));
         break;
+    }
     }
     if (result.damaged)
         showNote(damagedText(result.damaged->abbreviation, result.damagedFile)

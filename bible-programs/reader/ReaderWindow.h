@@ -61,7 +61,7 @@ private:
     void fillTranslations(const QList<Translation> &translations);
     QString chosenModule() const;
     void render();
-    void showResult(const ReadingResult &result);
+    void showResult(ReadingResult &result);
     void showNote(const QString &damage);
     void chooseTranslation(int index);
     void changeTextSize(int step);

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 #include <QWheelEvent>
@@ -40,6 +41,23 @@ private:
     }
 
     static QString plainText(ReaderWindow &window) { return text(window)->toPlainText(); }
+
+    // Waits until the text view has new text: a passage comes as a document of its own, a
+    // message into the one shown.
+    template <typename Change> static bool changesText(ReaderWindow &window, Change change)
+    {
+        QTextDocument *before = text(window)->document();
+        QSignalSpy changed(before, &QTextDocument::contentsChanged);
+        change();
+        return QTest::qWaitFor(
+            [&] { return text(window)->document() != before || !changed.isEmpty(); }, 20000);
+    }
+
+    // Shows `reading` and waits until the library's answer is in the window.
+    static bool showAndWait(ReaderWindow &window, const QString &reading, const QString &note = {})
+    {
+        return changesText(window, [&] { window.showReading(reading, note); });
+    }
 
 private slots:
     void init()
@@ -85,11 +103,11 @@ private slots:
         QFETCH(QString, last);
         auto window = openReader();
         // Another reading first, read down to its end: the next one replaces it, from its top.
-        window->showReading(QStringLiteral("Exodus 1-4"));
+        QVERIFY(showAndWait(*window, QStringLiteral("Exodus 1-4")));
         QScrollBar *bar = text(*window)->verticalScrollBar();
         bar->setValue(bar->maximum());
 
-        window->showReading(reading);
+        QVERIFY(showAndWait(*window, reading));
 
         QCOMPARE(window->windowTitle(), reading + QStringLiteral(" (KJV)"));
         // Pelarin's icon, for the panels.
@@ -115,8 +133,8 @@ private slots:
     {
         QFETCH(QString, reading);
         auto window = openReader();
-        window->showReading(QStringLiteral("Genesis 1-4"));
-        window->showReading(reading);
+        QVERIFY(showAndWait(*window, QStringLiteral("Genesis 1-4")));
+        QVERIFY(showAndWait(*window, reading));
         QCOMPARE(plainText(*window), QStringLiteral("No passage called \"%1\".").arg(reading));
         QCOMPARE(window->windowTitle(), QGuiApplication::applicationDisplayName());
     }
@@ -126,13 +144,13 @@ private slots:
         QVERIFY(QDir().mkpath(m_home->qFilePath("library/mods.d")));
         ::setenv("SWORD_PATH", m_home->filePath("library").c_str(), 1);
         auto window = openReader();
-        window->showReading(QStringLiteral("Genesis 1-4"));
+        QVERIFY(showAndWait(*window, QStringLiteral("Genesis 1-4")));
         QVERIFY2(plainText(*window).contains(QStringLiteral("sword-text-kjv")),
                  qPrintable(plainText(*window)));
         QCOMPARE(plainText(*window), reader::noModuleText());
         // It keeps serving: a module installed meanwhile is found by the next reading.
         ::unsetenv("SWORD_PATH");
-        window->showReading(QStringLiteral("Genesis 1-4"));
+        QVERIFY(showAndWait(*window, QStringLiteral("Genesis 1-4")));
         QCOMPARE(window->windowTitle(), QStringLiteral("Genesis 1-4 (KJV)"));
     }
 
@@ -140,11 +158,11 @@ private slots:
     {
         auto window = openReader();
         auto *note = window->findChild<QLabel *>(QStringLiteral("note"));
-        window->showReading(QStringLiteral("Jude"),
-                            QStringLiteral("Shown here because no other reader runs."));
+        QVERIFY(showAndWait(*window, QStringLiteral("Jude"),
+                            QStringLiteral("Shown here because no other reader runs.")));
         QVERIFY(note->isVisible());
         QCOMPARE(note->text(), QStringLiteral("Shown here because no other reader runs."));
-        window->showReading(QStringLiteral("Jude"));
+        QVERIFY(showAndWait(*window, QStringLiteral("Jude")));
         QVERIFY(!note->isVisible());
     }
 
@@ -154,17 +172,19 @@ private slots:
                                {{"Gen 1:1", "In the start."}}));
         {
             auto window = openReader();
-            window->showReading(QStringLiteral("Genesis 1"));
+            QVERIFY(showAndWait(*window, QStringLiteral("Genesis 1")));
             QCOMPARE(window->windowTitle(), QStringLiteral("Genesis 1 (KJV)"));
             auto *translation = window->findChild<QComboBox *>(QStringLiteral("translation"));
             QCOMPARE(translation->count(), 2);
-            translation->setCurrentIndex(translation->findData(QStringLiteral("Tiny")));
+            QVERIFY(changesText(*window, [&] {
+                translation->setCurrentIndex(translation->findData(QStringLiteral("Tiny")));
+            }));
             // The reading on show is read again in the translation chosen.
             QCOMPARE(window->windowTitle(), QStringLiteral("Genesis 1 (TINY)"));
             QCOMPARE(plainText(*window), QStringLiteral("Genesis 1\n1 In the start."));
         }
         auto window = openReader();
-        window->showReading(QStringLiteral("Genesis 1"));
+        QVERIFY(showAndWait(*window, QStringLiteral("Genesis 1")));
         QCOMPARE(window->windowTitle(), QStringLiteral("Genesis 1 (TINY)"));
     }
 
@@ -202,7 +222,7 @@ private slots:
         auto window = openReader();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        window->showReading(QStringLiteral("Jude"));
+        QVERIFY(showAndWait(*window, QStringLiteral("Jude")));
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(text(*window), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(text(*window), Qt::Key_C, Qt::ControlModifier);
@@ -215,7 +235,7 @@ private slots:
     void scrollsWithPageAndHomeEndKeys()
     {
         auto window = openReader();
-        window->showReading(QStringLiteral("Psalms 119"));
+        QVERIFY(showAndWait(*window, QStringLiteral("Psalms 119")));
         QTextBrowser *view = text(*window);
         QScrollBar *bar = view->verticalScrollBar();
         QVERIFY(bar->maximum() > bar->pageStep());
