@@ -73,8 +73,7 @@ BibleLibrary::BibleLibrary()
 
 BibleLibrary::~BibleLibrary() = default;
 
-const Translation *chooseTranslation(const QList<Translation> &installed,
-                                     const QString &preferred)
+const Translation *chooseTranslation(const QList<Translation> &installed, const QString &preferred)
 {
     const auto find = [&installed](auto matches) -> const Translation * {
         for (const Translation &translation : installed) {

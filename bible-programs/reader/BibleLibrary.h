@@ -47,8 +47,7 @@ struct PassageVerse {
 // The translation to show out of `installed`: `preferred` (a module name) when it is there,
 // else the one whose abbreviation is "KJV", else the one named "KJV", else the first. Gives
 // nullptr for an empty list.
-const Translation *chooseTranslation(const QList<Translation> &installed,
-                                     const QString &preferred);
+const Translation *chooseTranslation(const QList<Translation> &installed, const QString &preferred);
 
 // What a passage reads like with the options of the moment.
 struct RenderOptions {

@@ -53,7 +53,8 @@ void PassageReader::read(const QString &reading, const QString &preferred,
     m_wake.notify_one();
 }
 
-template <typename Handler> void PassageReader::deliver(Handler handler)
+template <typename Handler>
+void PassageReader::deliver(Handler handler)
 {
     // Queued to this object: dropped with it, should it go first.
     QMetaObject::invokeMethod(this, std::move(handler), Qt::QueuedConnection);
@@ -132,9 +133,7 @@ ReadingResult PassageReader::answer(BibleLibrary &library, const Request &reques
     }
     result.shown = *shown;
     const auto spans = reading::chapterSpans(request.reading.toStdString());
-    const auto wanted = [this, serial = request.serial] {
-        return !m_stop && m_latest == serial;
-    };
+    const auto wanted = [this, serial = request.serial] { return !m_stop && m_latest == serial; };
     const auto verses =
         spans ? library.passage(shown->module, *spans, request.options, wanted) : std::nullopt;
     if (!verses || verses->empty()) {

@@ -79,7 +79,8 @@ private:
 
     void run();
     ReadingResult answer(BibleLibrary &library, const Request &request);
-    template <typename Handler> void deliver(Handler handler);
+    template <typename Handler>
+    void deliver(Handler handler);
 
     std::function<void(const QList<Translation> &)> m_translationsFound;
     std::function<void(ReadingResult &)> m_shown;

@@ -280,8 +280,8 @@ void ReaderWindow::showResult(ReadingResult &result)
         m_reading = result.reading;
         return;
     case ReadingResult::Kind::Damaged:
-        m_text->setHtml(textParagraph(damagedText(result.damaged->abbreviation,
-                                                  result.damagedFile)));
+        m_text->setHtml(
+            textParagraph(damagedText(result.damaged->abbreviation, result.damagedFile)));
         setWindowTitle(QGuiApplication::applicationDisplayName());
         return;
     case ReadingResult::Kind::NoPassage:

@@ -51,7 +51,8 @@ inline bool makeTinyModule(const QString &home, const QString &name, const QStri
     conf.write(
         QStringLiteral("[%1]\nDataPath=./%2\nModDrv=%4\nSourceType=OSIS\nEncoding=UTF-8\n"
                        "Lang=en\nVersification=KJV\nAbbreviation=%3\nDescription=Tiny %3\n%5")
-            .arg(name, data, abbreviation, zText ? QStringLiteral("zText") : QStringLiteral("RawText"),
+            .arg(name, data, abbreviation,
+                 zText ? QStringLiteral("zText") : QStringLiteral("RawText"),
                  zText ? QStringLiteral("CompressType=ZIP\nBlockType=BOOK\n") : QString())
             .toUtf8());
     conf.close();

@@ -8,18 +8,29 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 using reader::ReaderWindow;
+
+namespace {
+// The largest reading within the bound of a GoTo.
+const QString LargestReading = QStringLiteral("Psalms 1-150, Isaiah 1-66, Jeremiah 1-52");
+} // namespace
 
 class ReaderWindowTest : public QObject {
     Q_OBJECT
@@ -44,7 +55,8 @@ private:
 
     // Waits until the text view has new text: a passage comes as a document of its own, a
     // message into the one shown.
-    template <typename Change> static bool changesText(ReaderWindow &window, Change change)
+    template <typename Change>
+    static bool changesText(ReaderWindow &window, Change change)
     {
         QTextDocument *before = text(window)->document();
         QSignalSpy changed(before, &QTextDocument::contentsChanged);
@@ -57,6 +69,28 @@ private:
     static bool showAndWait(ReaderWindow &window, const QString &reading, const QString &note = {})
     {
         return changesText(window, [&] { window.showReading(reading, note); });
+    }
+
+    // The tiny zText module "Tiny" (abbreviation TINY) with its `file` overwritten by random
+    // bytes, or emptied for a data file; gives its folder, ending in a slash.
+    QString damagedTinyModule(const QString &file)
+    {
+        if (!makeTinyModule(m_home->qPath(), QStringLiteral("Tiny"), QStringLiteral("TINY"),
+                            {{"Gen 1:1", "In the start."}}, TinyDriver::ZText))
+            return {};
+        const QString folder = m_home->qPath() + QStringLiteral("/.sword/")
+            + tinyModuleData(QStringLiteral("Tiny"), TinyDriver::ZText);
+        QFile damaged(folder + file);
+        if (!damaged.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {};
+        if (file.endsWith(QStringLiteral(".bzs"))) {
+            QRandomGenerator random(23);
+            QByteArray bytes(480, '\0');
+            for (char &byte : bytes)
+                byte = static_cast<char>(random.generate());
+            damaged.write(bytes);
+        }
+        return folder;
     }
 
 private slots:
@@ -230,6 +264,87 @@ private slots:
         QVERIFY2(copied.startsWith(QStringLiteral("Jude\n1 Jude, the servant of Jesus Christ")),
                  qPrintable(copied.left(100)));
         QCOMPARE(copied, plainText(*window));
+    }
+
+    void showsADamagedTranslationsReadingInAnother_data()
+    {
+        QTest::addColumn<QString>("file");
+        // Random bytes over the block index froze the reader and took gigabytes.
+        QTest::newRow("random block index") << "ot.bzs";
+        // An empty data file showed "No passage called".
+        QTest::newRow("empty data") << "ot.bzz";
+    }
+
+    void showsADamagedTranslationsReadingInAnother()
+    {
+        QFETCH(QString, file);
+        const QString folder = damagedTinyModule(file);
+        QSettings(m_settings, QSettings::IniFormat)
+            .setValue(QStringLiteral("Reader/Translation"), QStringLiteral("Tiny"));
+        auto window = openReader();
+        QVERIFY(showAndWait(*window, QStringLiteral("Genesis 1")));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Genesis 1 (KJV)"));
+        QVERIFY(plainText(*window).startsWith(QStringLiteral("Genesis 1\n1 In the beginning")));
+        auto *note = window->findChild<QLabel *>(QStringLiteral("note"));
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(),
+                 reader::damagedText(QStringLiteral("TINY"), folder + file)
+                     + QStringLiteral(" Shown in KJV meanwhile."));
+        // The choice stays, for the module installed again.
+        QCOMPARE(window->findChild<QComboBox *>(QStringLiteral("translation"))->currentData(),
+                 QStringLiteral("Tiny"));
+    }
+
+    void saysSoWhenTheOnlyTranslationIsDamaged()
+    {
+        // Only the tiny module: the library looks in the home's folder alone.
+        const QString folder = damagedTinyModule(QStringLiteral("ot.bzs"));
+        ::setenv("SWORD_PATH", m_home->filePath(".sword").c_str(), 1);
+        ::setenv("HOME", "/nonexistent", 1);
+        auto window = openReader();
+        QVERIFY(showAndWait(*window, QStringLiteral("Genesis 1")));
+        QCOMPARE(plainText(*window),
+                 reader::damagedText(QStringLiteral("TINY"), folder + QStringLiteral("ot.bzs")));
+        QCOMPARE(window->windowTitle(), QGuiApplication::applicationDisplayName());
+    }
+
+    void theNewestReadingWins()
+    {
+        auto window = openReader();
+        QVERIFY(showAndWait(*window, QStringLiteral("Jude")));
+        QStringList titles;
+        connect(window.get(), &QWidget::windowTitleChanged, this,
+                [&titles](const QString &title) { titles.append(title); });
+        // The first is still read when the second comes, which replaces it.
+        window->showReading(LargestReading);
+        window->showReading(QStringLiteral("Obadiah"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Obadiah (KJV)"), 20000);
+        // Whatever was read of the first went before the second's answer.
+        QCOMPARE(titles, QStringList{QStringLiteral("Obadiah (KJV)")});
+        QVERIFY(plainText(*window).startsWith(QStringLiteral("Obadiah\n1 The vision")));
+    }
+
+    void keepsAnsweringWhileALargeReadingIsRead()
+    {
+        auto window = openReader();
+        QVERIFY(showAndWait(*window, QStringLiteral("Jude")));
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longestGap = 0;
+        QTimer tick;
+        tick.setInterval(5);
+        connect(&tick, &QTimer::timeout, this, [&] {
+            longestGap = std::max(longestGap, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        clock.start();
+        tick.start();
+        window->showReading(LargestReading);
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), LargestReading + QStringLiteral(" (KJV)"),
+                                  30000);
+        qInfo() << "longest gap" << longestGap << "ms of" << clock.elapsed();
+        // Reading and making the passage took seconds here when the window did it.
+        QVERIFY2(longestGap < 50, qPrintable(QString::number(longestGap)));
     }
 
     void scrollsWithPageAndHomeEndKeys()
