@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
-#include "bible-programs/reader/BibleLibrary.h"
 #include "bible-programs/reader/ModuleCheck.h"
+#include "bible-programs/reader/BibleLibrary.h"
 
 #include "tests/support/RowName.h"
 #include "tests/support/TempFolder.h"
@@ -74,8 +74,7 @@ TEST_P(Damage, NamesTheDamagedFileBeforeTheLibraryReadsIt)
     const std::string driver = GetParam().driver == TinyDriver::ZText ? "zText" : "RawText";
     ASSERT_EQ(reader::damagedModuleFile(m_folder.string(), driver), std::nullopt);
     GetParam().damage(m_folder);
-    const std::string expected =
-        (m_folder / GetParam().damagedFile).lexically_normal().string();
+    const std::string expected = (m_folder / GetParam().damagedFile).lexically_normal().string();
     EXPECT_EQ(reader::damagedModuleFile(m_folder.string(), driver).value_or("sound"),
               std::string(GetParam().damagedFile).empty() ? m_folder.string() : expected);
 
