@@ -12,6 +12,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <chrono>
@@ -71,21 +72,40 @@ int main(int argc, char *argv[])
         layouts.push_back(millisSince(begin));
     }
 
-    // The largest reading that fits the bound of a GoTo, and what the GUI thread still does
-    // with it: set and lay out its HTML.
+    // The largest reading that fits the bound of a GoTo: what the library's thread does with it
+    // (read it, make its HTML and its document), and what the GUI thread still does: put the
+    // document on show in a view on the screen, whose layout then runs in steps of the event
+    // loop. The longest step is what a click or a bus call may wait for.
     const auto largest = *reading::chapterSpans("Psalms 1-150, Isaiah 1-66, Jeremiah 1-52");
-    std::vector<double> largestReads, largestLayouts;
+    std::vector<double> largestReads, largestShows, largestSteps;
     {
         reader::BibleLibrary bible;
+        QTextBrowser shown;
+        shown.resize(560, 560);
+        shown.show();
         for (int run = 0; run < std::max(1, runs / 4); ++run) {
             begin = Clock::now();
             const auto verses = bible.passage(bible.choose({})->module, largest, {});
-            const QString text = reader::passageHtml(*verses);
+            auto *document = new QTextDocument(&shown);
+            document->setDefaultStyleSheet(reader::passageStyleSheet());
+            document->setHtml(reader::passageHtml(*verses));
             largestReads.push_back(millisSince(begin));
             begin = Clock::now();
-            view.setHtml(text);
-            view.document()->documentLayout()->documentSize();
-            largestLayouts.push_back(millisSince(begin));
+            QTextDocument *previous = shown.document();
+            const bool ours = previous->parent() == &shown;
+            shown.setDocument(document);
+            if (ours)
+                delete previous;
+            largestShows.push_back(millisSince(begin));
+            // The event loop's longest turn over the next two seconds.
+            double longest = 0;
+            const auto end = Clock::now() + std::chrono::seconds(2);
+            while (Clock::now() < end) {
+                begin = Clock::now();
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                longest = std::max(longest, millisSince(begin));
+            }
+            largestSteps.push_back(longest);
         }
     }
 
@@ -94,8 +114,10 @@ int main(int argc, char *argv[])
     std::printf("medians of %d more: manager %.1f ms, Psalms 119 %.1f ms, its HTML %.1f ms, "
                 "set and laid out in the view %.1f ms\n",
                 runs, median(managers), median(psalms), median(html), median(layouts));
-    std::printf("Psalms 1-150, Isaiah 1-66, Jeremiah 1-52, medians of %zu: read and made HTML "
-                "%.1f ms (the library's thread), set and laid out %.1f ms (the GUI thread)\n",
-                largestReads.size(), median(largestReads), median(largestLayouts));
+    std::printf("Psalms 1-150, Isaiah 1-66, Jeremiah 1-52, medians of %zu: read, HTML and "
+                "document %.1f ms (the library's thread); put on show %.1f ms and the longest "
+                "turn of the event loop after it %.1f ms (the GUI thread)\n",
+                largestReads.size(), median(largestReads), median(largestShows),
+                median(largestSteps));
     return 0;
 }

@@ -101,7 +101,11 @@ QString BibleLibrary::damagedFile(const QString &module)
     if (sword::SWModule *text = m_manager->getModule(module.toUtf8().constData())) {
         const char *folder = text->getConfigEntry("AbsoluteDataPath");
         const char *driver = text->getConfigEntry("ModDrv");
-        if (const auto file = damagedModuleFile(folder ? folder : "", driver ? driver : ""))
+        const char *dataPath = text->getConfigEntry("DataPath");
+        // Without a DataPath the library reads the folder of all modules as the module's own.
+        if (!dataPath || !*dataPath)
+            damaged = QStringLiteral("its configuration, which names no DataPath");
+        else if (const auto file = damagedModuleFile(folder ? folder : "", driver ? driver : ""))
             damaged = QString::fromStdString(*file);
     }
     m_damage.emplace(module, damaged);

@@ -76,9 +76,10 @@ public:
         return chooseTranslation(m_translations, preferred);
     }
 
-    // The file of the installed module `module` that is damaged (damagedModuleFile), found
-    // before the library reads any of it and remembered for the life of this object; an empty
-    // string for a sound module and for one that is not installed.
+    // The file of the installed module `module` that is damaged (damagedModuleFile), or "its
+    // configuration, which names no DataPath", found before the library reads any of it and
+    // remembered for the life of this object; an empty string for a sound module and for one
+    // that is not installed.
     QString damagedFile(const QString &module);
 
     // The verses of `spans` in the module `module`, in order. Verses that the module leaves

@@ -5,8 +5,6 @@
 #include <QMetaObject>
 #include <QThread>
 
-#include <malloc.h>
-
 #include <utility>
 
 namespace reader {
@@ -96,9 +94,6 @@ void PassageReader::run()
             if (serial == m_latest)
                 m_shown(*result);
         });
-        // A large passage leaves its pages with the allocator; give them back while idle, so
-        // that the memory of a stream of readings stays at its plateau.
-        ::malloc_trim(0);
     }
 }
 

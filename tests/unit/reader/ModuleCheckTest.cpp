@@ -128,6 +128,25 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const fs::path &folder) { fs::remove(folder / "nt"); }, "nt"}),
     tests::RowName());
 
+TEST(ModuleCheck, TakesAModuleWithoutDataPathForDamaged)
+{
+    tests::TempFolder home;
+    ::setenv("HOME", home.path().c_str(), 1);
+    ::unsetenv("SWORD_PATH");
+    ASSERT_TRUE(QDir().mkpath(home.qFilePath(".sword/mods.d")));
+    QFile conf(home.qFilePath(".sword/mods.d/nopath.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("[NoPath]\nModDrv=zText\nSourceType=OSIS\nVersification=KJV\n");
+    conf.close();
+    reader::BibleLibrary bible;
+    ASSERT_NE(bible.choose(QStringLiteral("NoPath")), nullptr);
+    ASSERT_EQ(bible.choose(QStringLiteral("NoPath"))->module, QStringLiteral("NoPath"));
+    // It showed "No passage called" for every reading.
+    EXPECT_EQ(bible.damagedFile(QStringLiteral("NoPath")),
+              QStringLiteral("its configuration, which names no DataPath"));
+    EXPECT_FALSE(bible.passage(QStringLiteral("NoPath"), *reading::chapterSpans("Genesis 1"), {}));
+}
+
 TEST(ModuleCheck, FindsTheInstalledKingJamesVersionSound)
 {
     ::unsetenv("SWORD_PATH");
