@@ -331,19 +331,24 @@ private slots:
         QElapsedTimer clock;
         qint64 last = 0;
         qint64 longestGap = 0;
+        int ticks = 0;
         QTimer tick;
         tick.setInterval(5);
         connect(&tick, &QTimer::timeout, this, [&] {
+            ++ticks;
             longestGap = std::max(longestGap, clock.elapsed() - last);
             last = clock.elapsed();
         });
         clock.start();
         tick.start();
+        // Reading and making the passage took the window seconds here when it did it itself.
         window->showReading(LargestReading);
+        longestGap = clock.elapsed();
         QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), LargestReading + QStringLiteral(" (KJV)"),
                                   30000);
-        qInfo() << "longest gap" << longestGap << "ms of" << clock.elapsed();
-        // Reading and making the passage took seconds here when the window did it.
+        qInfo() << "longest gap" << longestGap << "ms of" << clock.elapsed() << "ms," << ticks
+                << "ticks";
+        QVERIFY(ticks > 0);
         QVERIFY2(longestGap < 50, qPrintable(QString::number(longestGap)));
     }
 
