@@ -34,6 +34,15 @@ QString verseHtml(const sword::SWBuf &rendered)
     return html;
 }
 
+// The library's file manager and its other process-wide objects are shared by every manager and
+// are not thread-safe: one manager at a time works, whichever thread it lives on. Recursive, as
+// passage() asks damagedFile().
+std::recursive_mutex &libraryLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 } // namespace
 
 void useEnglishBookNamesOnly()
@@ -50,6 +59,7 @@ void useEnglishBookNamesOnly()
 
 BibleLibrary::BibleLibrary()
 {
+    const std::lock_guard lock(libraryLock());
     useEnglishBookNamesOnly();
     m_manager = std::make_unique<sword::SWMgr>(new sword::MarkupFilterMgr(sword::FMT_XHTML));
     for (const auto &[name, module] : m_manager->getModules()) {
@@ -71,7 +81,11 @@ BibleLibrary::BibleLibrary()
         m_manager->setGlobalOption(option, "Off");
 }
 
-BibleLibrary::~BibleLibrary() = default;
+BibleLibrary::~BibleLibrary()
+{
+    const std::lock_guard lock(libraryLock());
+    m_manager.reset();
+}
 
 const Translation *chooseTranslation(const QList<Translation> &installed, const QString &preferred)
 {
@@ -94,6 +108,7 @@ const Translation *chooseTranslation(const QList<Translation> &installed, const 
 
 QString BibleLibrary::damagedFile(const QString &module)
 {
+    const std::lock_guard lock(libraryLock());
     const auto known = m_damage.find(module);
     if (known != m_damage.end())
         return known->second;
@@ -116,6 +131,7 @@ std::optional<std::vector<PassageVerse>>
 BibleLibrary::passage(const QString &module, const std::vector<reading::ChapterSpan> &spans,
                       const RenderOptions &options, const std::function<bool()> &wanted)
 {
+    const std::lock_guard lock(libraryLock());
     sword::SWModule *text = m_manager->getModule(module.toUtf8().constData());
     if (!text || std::strcmp(text->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
         return std::nullopt;

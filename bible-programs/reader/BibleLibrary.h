@@ -56,7 +56,8 @@ struct RenderOptions {
 
 // The Bible modules of this machine, found as the Bible library finds them (its configuration,
 // SWORD_PATH, ~/.sword), read through one manager that lives as long as this object. The
-// library's objects are not thread-safe: one object is used by one thread at a time.
+// library's objects are not thread-safe: one object is used by one thread at a time, and objects
+// on different threads take turns (building, reading and destroying wait for one another).
 class BibleLibrary {
 public:
     // Builds the manager, with the English book names only (useEnglishBookNamesOnly). Make one
