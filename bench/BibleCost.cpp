@@ -3,7 +3,9 @@
 
 // What the reader's text costs: building the Bible library's manager (the first time in the
 // process, and again), reading Psalms 119 from the installed KJV, and laying it out in the
-// reader's text view. Prints medians; asserts nothing.
+// reader's text view; the largest reading, on the library's thread and on the GUI thread; and
+// the bound on the library: the check of every installed module's index before it is read, and
+// the most memory the process held. Prints medians; asserts nothing.
 //
 //   QT_QPA_PLATFORM=offscreen <build>/bin/pelarin_bench_bible [runs]
 
@@ -11,7 +13,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFile>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <chrono>
@@ -33,6 +37,19 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// VmHWM of this process, from /proc; 0 when it cannot be read.
+long peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
 }
 
 } // namespace
@@ -71,10 +88,67 @@ int main(int argc, char *argv[])
         layouts.push_back(millisSince(begin));
     }
 
+    // The largest reading that fits the bound of a GoTo: what the library's thread does with it
+    // (read it, make its HTML and its document), and what the GUI thread still does: put the
+    // document on show in a view on the screen, whose layout then runs in steps of the event
+    // loop. The longest step is what a click or a bus call may wait for.
+    const auto largest = *reading::chapterSpans("Psalms 1-150, Isaiah 1-66, Jeremiah 1-52");
+    std::vector<double> largestReads, largestShows, largestSteps;
+    {
+        reader::BibleLibrary bible;
+        QTextBrowser shown;
+        shown.resize(560, 560);
+        shown.show();
+        for (int run = 0; run < std::max(1, runs / 4); ++run) {
+            begin = Clock::now();
+            const auto verses = bible.passage(bible.choose({})->module, largest, {});
+            auto *document = new QTextDocument(&shown);
+            document->setDefaultStyleSheet(reader::passageStyleSheet());
+            document->setHtml(reader::passageHtml(*verses));
+            largestReads.push_back(millisSince(begin));
+            begin = Clock::now();
+            QTextDocument *previous = shown.document();
+            const bool ours = previous->parent() == &shown;
+            shown.setDocument(document);
+            if (ours)
+                delete previous;
+            largestShows.push_back(millisSince(begin));
+            // The event loop's longest turn over the next two seconds.
+            double longest = 0;
+            const auto end = Clock::now() + std::chrono::seconds(2);
+            while (Clock::now() < end) {
+                begin = Clock::now();
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                longest = std::max(longest, millisSince(begin));
+            }
+            largestSteps.push_back(longest);
+        }
+    }
+
+    // The check runs once per module and manager; a new manager checks again.
+    std::vector<double> checks;
+    int modules = 0;
+    for (int run = 0; run < runs; ++run) {
+        reader::BibleLibrary bible;
+        begin = Clock::now();
+        for (const reader::Translation &translation : bible.translations())
+            bible.damagedFile(translation.module);
+        checks.push_back(millisSince(begin));
+        modules = static_cast<int>(bible.translations().size());
+    }
+
     std::printf("first in the process: manager %.1f ms, Psalms 119 %.1f ms (%zu verses)\n",
                 firstManager, firstPsalm, firstText ? firstText->size() : 0);
     std::printf("medians of %d more: manager %.1f ms, Psalms 119 %.1f ms, its HTML %.1f ms, "
                 "set and laid out in the view %.1f ms\n",
                 runs, median(managers), median(psalms), median(html), median(layouts));
+    std::printf("Psalms 1-150, Isaiah 1-66, Jeremiah 1-52, medians of %zu: read, HTML and "
+                "document %.1f ms (the library's thread); put on show %.1f ms and the longest "
+                "turn of the event loop after it %.1f ms (the GUI thread)\n",
+                largestReads.size(), median(largestReads), median(largestShows),
+                median(largestSteps));
+    std::printf("check of all %d installed modules before they are read, median: %.2f ms; the "
+                "most memory the process held: %ld KiB\n",
+                modules, median(checks), peakResidentKiB());
     return 0;
 }

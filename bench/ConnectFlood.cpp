@@ -10,7 +10,9 @@
 //
 // "open" (the default) never terminates a conversation; "cycle" terminates each one it got
 // before the next connect; "leave" connects from a new connection each time, which leaves the
-// bus without terminating.
+// bus without terminating; "goto" connects once and sends `count` readings in that one
+// conversation, the largest reading and Genesis 1 in turn, and prints the memory once more
+// when the reader has had three seconds to settle.
 
 #include "platform/dde/DdeNames.h"
 
@@ -103,7 +105,29 @@ int main(int argc, char *argv[])
         ++answers[reply.type() == QDBusMessage::ErrorMessage ? reply.errorName()
                                                              : QStringLiteral("accepted")];
     };
-    if (mode == QLatin1String("leave")) {
+    if (mode == QLatin1String("goto")) {
+        const QDBusMessage connected = bus.call(connectCall());
+        tally(connected);
+        const QString path = connected.arguments().value(1).value<QDBusObjectPath>().path();
+        const auto execute = [&](const char *reading) {
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                connected.service(), path, QString::fromLatin1(platform::DdeConversationInterface),
+                QStringLiteral("Execute"));
+            call << QByteArray("[GoTo(\"") + reading + QByteArray("\")]") + QByteArray(1, '\0')
+                 << quint32(platform::CF_TEXT);
+            return bus.asyncCall(call);
+        };
+        for (int sent = 0; sent < count;) {
+            QList<QDBusPendingCall> pending;
+            for (int i = 0; i < 200 && sent < count; ++i, ++sent)
+                pending.append(
+                    execute(sent % 2 ? "Genesis 1" : "Psalms 1-150, Isaiah 1-66, Jeremiah 1-52"));
+            for (QDBusPendingCall &call : pending) {
+                call.waitForFinished();
+                tally(call.reply());
+            }
+        }
+    } else if (mode == QLatin1String("leave")) {
         // Each connect from a connection of its own, which then leaves without a word.
         for (int i = 0; i < count; ++i) {
             const QString name = QStringLiteral("peer%1").arg(i);
@@ -145,6 +169,11 @@ int main(int argc, char *argv[])
         std::printf("  %s: %d\n", qPrintable(it.key()), it.value());
     std::printf("reader resident memory: %.1f MiB before, %.1f MiB after\n", before / 1024.0,
                 after / 1024.0);
+    if (mode == QLatin1String("goto")) {
+        std::this_thread::sleep_for(3s);
+        std::printf("  and %.1f MiB three seconds later\n",
+                    residentKiB(readerProcess.processId()) / 1024.0);
+    }
 
     readerProcess.terminate();
     readerProcess.waitForFinished();

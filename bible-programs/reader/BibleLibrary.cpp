@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "BibleLibrary.h"
 
+#include "ModuleCheck.h"
+
 #include <localemgr.h>
 #include <markupfiltmgr.h>
 #include <swmgr.h>
@@ -32,6 +34,15 @@ QString verseHtml(const sword::SWBuf &rendered)
     return html;
 }
 
+// The library's file manager and its other process-wide objects are shared by every manager and
+// are not thread-safe: one manager at a time works, whichever thread it lives on. Recursive, as
+// passage() asks damagedFile().
+std::recursive_mutex &libraryLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 } // namespace
 
 void useEnglishBookNamesOnly()
@@ -48,6 +59,7 @@ void useEnglishBookNamesOnly()
 
 BibleLibrary::BibleLibrary()
 {
+    const std::lock_guard lock(libraryLock());
     useEnglishBookNamesOnly();
     m_manager = std::make_unique<sword::SWMgr>(new sword::MarkupFilterMgr(sword::FMT_XHTML));
     for (const auto &[name, module] : m_manager->getModules()) {
@@ -69,12 +81,16 @@ BibleLibrary::BibleLibrary()
         m_manager->setGlobalOption(option, "Off");
 }
 
-BibleLibrary::~BibleLibrary() = default;
-
-const Translation *BibleLibrary::choose(const QString &preferred) const
+BibleLibrary::~BibleLibrary()
 {
-    const auto find = [this](auto matches) -> const Translation * {
-        for (const Translation &translation : m_translations) {
+    const std::lock_guard lock(libraryLock());
+    m_manager.reset();
+}
+
+const Translation *chooseTranslation(const QList<Translation> &installed, const QString &preferred)
+{
+    const auto find = [&installed](auto matches) -> const Translation * {
+        for (const Translation &translation : installed) {
             if (matches(translation))
                 return &translation;
         }
@@ -87,15 +103,40 @@ const Translation *BibleLibrary::choose(const QString &preferred) const
         return t;
     if (const Translation *t = find([&](const Translation &c) { return c.module == kjv; }))
         return t;
-    return m_translations.isEmpty() ? nullptr : &m_translations.first();
+    return installed.isEmpty() ? nullptr : &installed.first();
+}
+
+QString BibleLibrary::damagedFile(const QString &module)
+{
+    const std::lock_guard lock(libraryLock());
+    const auto known = m_damage.find(module);
+    if (known != m_damage.end())
+        return known->second;
+    QString damaged;
+    if (sword::SWModule *text = m_manager->getModule(module.toUtf8().constData())) {
+        const char *folder = text->getConfigEntry("AbsoluteDataPath");
+        const char *driver = text->getConfigEntry("ModDrv");
+        const char *dataPath = text->getConfigEntry("DataPath");
+        // Without a DataPath the library reads the folder of all modules as the module's own.
+        if (!dataPath || !*dataPath)
+            damaged = QStringLiteral("its configuration, which names no DataPath");
+        else if (const auto file = damagedModuleFile(folder ? folder : "", driver ? driver : ""))
+            damaged = QString::fromStdString(*file);
+    }
+    m_damage.emplace(module, damaged);
+    return damaged;
 }
 
 std::optional<std::vector<PassageVerse>>
 BibleLibrary::passage(const QString &module, const std::vector<reading::ChapterSpan> &spans,
-                      const RenderOptions &options)
+                      const RenderOptions &options, const std::function<bool()> &wanted)
 {
+    const std::lock_guard lock(libraryLock());
     sword::SWModule *text = m_manager->getModule(module.toUtf8().constData());
     if (!text || std::strcmp(text->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
+        return std::nullopt;
+    // The library reads what a damaged index says, however large.
+    if (!damagedFile(module).isEmpty())
         return std::nullopt;
     m_manager->setGlobalOption("Words of Christ in Red", options.wordsOfChristInRed ? "On" : "Off");
 
@@ -130,6 +171,8 @@ BibleLibrary::passage(const QString &module, const std::vector<reading::ChapterS
             verseKey->setChapter(chapter);
             const int verseCount = book->getVerseMax(chapter);
             for (int verse = 1; verse <= verseCount; ++verse) {
+                if (wanted && !wanted())
+                    return std::nullopt;
                 verseKey->setVerse(verse);
                 text->setKey(*verseKey);
                 // What comes before a verse (headings, the start of a paragraph or a poem) is

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,6 +30,8 @@ struct Translation {
     QString module;       // the module's name, by which it is chosen ("engKJV2006eb")
     QString abbreviation; // its short name ("KJV"); the module's name when it gives none
     QString description;  // "King James Version"
+
+    bool operator==(const Translation &) const = default;
 };
 
 // One verse of a passage, as HTML ready for a rich-text view.
@@ -40,13 +44,20 @@ struct PassageVerse {
     QString html;
 };
 
+// The translation to show out of `installed`: `preferred` (a module name) when it is there,
+// else the one whose abbreviation is "KJV", else the one named "KJV", else the first. Gives
+// nullptr for an empty list.
+const Translation *chooseTranslation(const QList<Translation> &installed, const QString &preferred);
+
 // What a passage reads like with the options of the moment.
 struct RenderOptions {
     bool wordsOfChristInRed = true;
 };
 
 // The Bible modules of this machine, found as the Bible library finds them (its configuration,
-// SWORD_PATH, ~/.sword), read through one manager that lives as long as this object.
+// SWORD_PATH, ~/.sword), read through one manager that lives as long as this object. The
+// library's objects are not thread-safe: one object is used by one thread at a time, and objects
+// on different threads take turns (building, reading and destroying wait for one another).
 class BibleLibrary {
 public:
     // Builds the manager, with the English book names only (useEnglishBookNamesOnly). Make one
@@ -60,21 +71,31 @@ public:
     // The installed Bible modules, ordered by module name; empty when there is none.
     const QList<Translation> &translations() const { return m_translations; }
 
-    // The translation to show: `preferred` (a module name) when it is installed, else the one
-    // whose abbreviation is "KJV", else the one named "KJV", else the first. Gives nullptr when
-    // no Bible module is installed.
-    const Translation *choose(const QString &preferred) const;
+    // chooseTranslation(translations(), preferred).
+    const Translation *choose(const QString &preferred) const
+    {
+        return chooseTranslation(m_translations, preferred);
+    }
+
+    // The file of the installed module `module` that is damaged (damagedModuleFile), or "its
+    // configuration, which names no DataPath", found before the library reads any of it and
+    // remembered for the life of this object; an empty string for a sound module and for one
+    // that is not installed.
+    QString damagedFile(const QString &module);
 
     // The verses of `spans` in the module `module`, in order. Verses that the module leaves
-    // empty are left out. Gives std::nullopt when the module is not installed or a span's book
-    // or chapter is not in the module's versification.
+    // empty are left out. Gives std::nullopt when the module is not installed or is damaged
+    // (damagedFile), when a span's book or chapter is not in the module's versification, and
+    // as soon as `wanted`, asked before each verse, says false.
     std::optional<std::vector<PassageVerse>> passage(const QString &module,
                                                      const std::vector<reading::ChapterSpan> &spans,
-                                                     const RenderOptions &options);
+                                                     const RenderOptions &options,
+                                                     const std::function<bool()> &wanted = {});
 
 private:
     std::unique_ptr<sword::SWMgr> m_manager;
     QList<Translation> m_translations;
+    std::map<QString, QString> m_damage; // module name -> damaged file, or empty when sound
 };
 
 // A passage as one HTML document: a heading for each chapter ("Genesis 1", or only the book's

@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -105,6 +104,13 @@ QString noModuleText()
                           "(for the King James Version), then open the reading again.");
 }
 
+QString damagedText(const QString &abbreviation, const QString &file)
+{
+    return QStringLiteral("The translation %1 is damaged: %2. Install it again (the King James "
+                          "Version comes with the package sword-text-kjv).")
+        .arg(abbreviation, file);
+}
+
 ReaderWindow::ReaderWindow(const QString &settingsPath)
     : m_settings(settingsPath,
                  [this](const QString &line) {
@@ -116,6 +122,8 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
     , m_translation(new QComboBox(this))
     , m_red(new QCheckBox(QStringLiteral("Words of Christ in red"), this))
     , m_text(new QTextBrowser(this))
+    , m_passages([this](const QList<Translation> &translations) { fillTranslations(translations); },
+                 [this](ReadingResult &result) { showResult(result); })
 {
     setWindowTitle(QGuiApplication::applicationDisplayName());
     // Pelarin's own icon, so that a panel shows whose window this is.
@@ -178,36 +186,37 @@ ReaderWindow::~ReaderWindow() = default;
 
 bool ReaderWindow::event(QEvent *event)
 {
-    // The manager costs a few milliseconds: build it once the window is on the screen, so that
-    // a start shows its window first.
+    // The manager costs a few milliseconds of the library's thread: build it once the window is
+    // on the screen, so that a start shows its window first.
     if (event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
-        QTimer::singleShot(0, this, [this] { library(); });
+        m_passages.prepare();
     }
     return QWidget::event(event);
 }
 
-BibleLibrary &ReaderWindow::library()
+void ReaderWindow::fillTranslations(const QList<Translation> &translations)
 {
-    if (!m_library) {
-        m_library = std::make_unique<BibleLibrary>();
-        fillTranslations();
-    }
-    return *m_library;
-}
-
-void ReaderWindow::fillTranslations()
-{
+    if (translations == m_translations && m_translation->count() == translations.size())
+        return;
+    const QString chosen = chosenModule();
+    m_translations = translations;
     m_translation->disconnect(this);
     m_translation->clear();
-    for (const Translation &translation : m_library->translations())
+    for (const Translation &translation : m_translations)
         m_translation->addItem(translation.abbreviation + QStringLiteral(" \u2013 ")
                                    + translation.description,
                                translation.module);
-    if (const Translation *chosen = m_library->choose(m_settings.translation()))
-        m_translation->setCurrentIndex(m_translation->findData(chosen->module));
+    if (const Translation *shown = reader::chooseTranslation(m_translations, chosen))
+        m_translation->setCurrentIndex(m_translation->findData(shown->module));
     m_translation->setEnabled(m_translation->count() > 1);
     connect(m_translation, &QComboBox::currentIndexChanged, this, &ReaderWindow::chooseTranslation);
+}
+
+QString ReaderWindow::chosenModule() const
+{
+    return m_translation->count() ? m_translation->currentData().toString()
+                                  : m_settings.translation();
 }
 
 void ReaderWindow::chooseTranslation(int index)
@@ -229,8 +238,8 @@ void ReaderWindow::changeTextSize(int step)
 void ReaderWindow::showReading(const QString &reading, const QString &note)
 {
     m_reading = reading;
-    m_note->setText(note);
-    m_note->setVisible(!note.isEmpty());
+    m_readingNote = note;
+    showNote({});
     render();
     comeForward();
 }
@@ -242,33 +251,63 @@ void ReaderWindow::showMessage(const QString &message)
     setWindowTitle(QGuiApplication::applicationDisplayName());
 }
 
+void ReaderWindow::showNote(const QString &damage)
+{
+    QStringList lines;
+    for (const QString &line : {m_readingNote, damage}) {
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+    m_note->setText(lines.join(QLatin1Char('\n')));
+    m_note->setVisible(!lines.isEmpty());
+}
+
 void ReaderWindow::render()
 {
-    if (!m_reading)
+    if (m_reading)
+        m_passages.read(*m_reading, chosenModule(), {m_red->isChecked()});
+}
+
+void ReaderWindow::showResult(ReadingResult &result)
+{
+    // A reading replaced by a message meanwhile stays replaced.
+    if (!m_reading || *m_reading != result.reading)
         return;
-    // A module installed while the reader runs is found by the next reading: a manager that
-    // found none is built anew, but one just built is not built twice.
-    const bool built = m_library != nullptr;
-    if (library().translations().isEmpty() && built)
-        m_library.reset();
-    if (library().translations().isEmpty()) {
+    switch (result.kind) {
+    case ReadingResult::Kind::NoModule:
         showMessage(noModuleText());
+        // The reading waits for a module installed meanwhile.
+        m_reading = result.reading;
         return;
-    }
-    const Translation *translation = m_library->choose(m_translation->currentData().toString());
-    const auto spans = reading::chapterSpans(m_reading->toStdString());
-    const auto verses = spans
-        ? m_library->passage(translation->module, *spans, {m_red->isChecked()})
-        : std::nullopt;
-    if (!verses || verses->empty()) {
-        m_text->setHtml(textParagraph(noPassageText(*m_reading)));
+    case ReadingResult::Kind::Damaged:
+        m_text->setHtml(
+            textParagraph(damagedText(result.damaged->abbreviation, result.damagedFile)));
         setWindowTitle(QGuiApplication::applicationDisplayName());
         return;
+    case ReadingResult::Kind::NoPassage:
+        m_text->setHtml(textParagraph(noPassageText(result.reading)));
+        setWindowTitle(QGuiApplication::applicationDisplayName());
+        break;
+    case ReadingResult::Kind::Passage: {
+        // The view keeps the document; the one it had before goes (its own, the first, it
+        // deletes itself).
+        QTextDocument *previous = m_text->document();
+        const bool ours = previous->parent() == m_text;
+        QTextDocument *document = result.document.release();
+        document->setParent(m_text);
+        document->setDefaultFont(m_text->font());
+        m_text->setDocument(document);
+        if (ours)
+            delete previous;
+        m_text->verticalScrollBar()->setValue(0);
+        setWindowTitle(result.reading + QStringLiteral(" (") + result.shown.abbreviation
+                       + QLatin1Char(')'));
+        break;
     }
-    m_text->setHtml(passageHtml(*verses));
-    m_text->verticalScrollBar()->setValue(0);
-    setWindowTitle(*m_reading + QStringLiteral(" (") + translation->abbreviation
-                   + QLatin1Char(')'));
+    }
+    if (result.damaged)
+        showNote(damagedText(result.damaged->abbreviation, result.damagedFile)
+                 + QStringLiteral(" Shown in %1 meanwhile.").arg(result.shown.abbreviation));
 }
 
 void ReaderWindow::comeForward()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bible-programs/reader/BibleLibrary.h"
+#include "bible-programs/reader/PassageReader.h"
 #include "bible-programs/reader/ReaderSettings.h"
 
 #include <QCheckBox>
@@ -27,10 +28,14 @@ QString readerSettingsPath();
 QString noPassageText(const QString &reading);
 // The text that the reader shows when no Bible module is installed.
 QString noModuleText();
+// The text that the reader shows when the translation `abbreviation` is damaged (its file
+// `file`) and no other is there to show the reading in; with another, its note line.
+QString damagedText(const QString &abbreviation, const QString &file);
 
 // The reader: one window that shows the text of a reading in the chosen translation. The Bible
-// library's manager is built once, after the window has first been painted or when the first
-// reading comes, whichever is first.
+// library lives on a thread of its own (PassageReader), so that the window and the bus answer
+// whatever a module does; its manager is built once, after the window has first been painted or
+// when the first reading comes, whichever is first.
 class ReaderWindow : public QWidget {
 public:
     // Keeps its settings in the file `settingsPath` (see ReaderSettings). The first write of
@@ -40,8 +45,11 @@ public:
 
     // Shows `reading` (as the schedule writes it, e.g. "Genesis 1-4") from its top, in place of
     // whatever was shown, and brings the window forward, also from a minimised start. With a
-    // `note`, the line above the text says why the reading is shown here. A reading that is no
-    // passage shows noPassageText; with no module installed, noModuleText.
+    // `note`, the line above the text says why the reading is shown here. The text comes once
+    // the library has read it, without blocking; a newer reading replaces one not yet shown. A
+    // reading that is no passage shows noPassageText; with no module installed, noModuleText;
+    // with the chosen translation damaged, the reading in another (the note line says why), or
+    // damagedText when there is none.
     void showReading(const QString &reading, const QString &note = {});
 
     // Shows only `message`, as the window's one line of text: for a reader that cannot serve.
@@ -51,23 +59,27 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    // The Bible modules, made on first use.
-    BibleLibrary &library();
-    void fillTranslations();
+    void fillTranslations(const QList<Translation> &translations);
+    QString chosenModule() const;
     void render();
+    void showResult(ReadingResult &result);
+    void showNote(const QString &damage);
     void chooseTranslation(int index);
     void changeTextSize(int step);
     void comeForward();
 
     ReaderSettings m_settings;
     QLabel *m_settingsNote;
-    std::unique_ptr<BibleLibrary> m_library;
     QLabel *m_note;
     QComboBox *m_translation;
     QCheckBox *m_red;
     QTextBrowser *m_text;
     std::optional<QString> m_reading;
+    QString m_readingNote;
+    QList<Translation> m_translations;
     bool m_painted = false;
+    // Last, so that it stops before the widgets that its results go to are gone.
+    PassageReader m_passages;
 };
 
 } // namespace reader

@@ -10,18 +10,24 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -152,6 +158,8 @@ private:
     bool m_made;
 };
 
+// The largest reading within the bound of a GoTo.
+const QString LargestReading = QStringLiteral("Psalms 1-150, Isaiah 1-66, Jeremiah 1-52");
 } // namespace
 
 class ReaderWindowTest : public QObject {
@@ -195,6 +203,46 @@ private:
     QString couldNotSave(const QString &reason) const
     {
         return QStringLiteral("Settings could not be saved in %1: %2.").arg(m_settings, reason);
+    }
+
+    // Waits until the text view has new text: a passage comes as a document of its own, a
+    // message into the one shown.
+    template <typename Change>
+    static bool changesText(ReaderWindow &window, Change change)
+    {
+        QTextDocument *before = text(window)->document();
+        QSignalSpy changed(before, &QTextDocument::contentsChanged);
+        change();
+        return QTest::qWaitFor(
+            [&] { return text(window)->document() != before || !changed.isEmpty(); }, 20000);
+    }
+
+    // Shows `reading` and waits until the library's answer is in the window.
+    static bool showAndWait(ReaderWindow &window, const QString &reading, const QString &note = {})
+    {
+        return changesText(window, [&] { window.showReading(reading, note); });
+    }
+
+    // The tiny zText module "Tiny" (abbreviation TINY) with its `file` overwritten by random
+    // bytes, or emptied for a data file; gives its folder, ending in a slash.
+    QString damagedTinyModule(const QString &file)
+    {
+        if (!makeTinyModule(m_home->qPath(), QStringLiteral("Tiny"), QStringLiteral("TINY"),
+                            {{"Gen 1:1", "In the start."}}, TinyDriver::ZText))
+            return {};
+        const QString folder = m_home->qPath() + QStringLiteral("/.sword/")
+            + tinyModuleData(QStringLiteral("Tiny"), TinyDriver::ZText);
+        QFile damaged(folder + file);
+        if (!damaged.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {};
+        if (file.endsWith(QStringLiteral(".bzs"))) {
+            QRandomGenerator random(23);
+            QByteArray bytes(480, '\0');
+            for (char &byte : bytes)
+                byte = static_cast<char>(random.generate());
+            damaged.write(bytes);
+        }
+        return folder;
     }
 
 private slots:
@@ -241,11 +289,11 @@ private slots:
         QFETCH(QString, last);
         auto window = openReader();
         // Another reading first, read down to its end: the next one replaces it, from its top.
-        window->showReading(QStringLiteral("Exodus 1-4"));
+        QVERIFY(showAndWait(*window, QStringLiteral("Exodus 1-4")));
         QScrollBar *bar = text(*window)->verticalScrollBar();
         bar->setValue(bar->maximum());
 
-        window->showReading(reading);
+        QVERIFY(showAndWait(*window, reading));
 
         QCOMPARE(window->windowTitle(), reading + QStringLiteral(" (KJV)"));
         // Pelarin's icon, for the panels.
@@ -271,8 +319,8 @@ private slots:
     {
         QFETCH(QString, reading);
         auto window = openReader();
-        window->showReading(QStringLiteral("Genesis 1-4"));
-        window->showReading(reading);
+        QVERIFY(showAndWait(*window, QStringLiteral("Genesis 1-4")));
+        QVERIFY(showAndWait(*window, reading));
         QCOMPARE(plainText(*window), QStringLiteral("No passage called \"%1\".").arg(reading));
         QCOMPARE(window->windowTitle(), QGuiApplication::applicationDisplayName());
     }
@@ -282,13 +330,13 @@ private slots:
         QVERIFY(QDir().mkpath(m_home->qFilePath("library/mods.d")));
         ::setenv("SWORD_PATH", m_home->filePath("library").c_str(), 1);
         auto window = openReader();
-        window->showReading(QStringLiteral("Genesis 1-4"));
+        QVERIFY(showAndWait(*window, QStringLiteral("Genesis 1-4")));
         QVERIFY2(plainText(*window).contains(QStringLiteral("sword-text-kjv")),
                  qPrintable(plainText(*window)));
         QCOMPARE(plainText(*window), reader::noModuleText());
         // It keeps serving: a module installed meanwhile is found by the next reading.
         ::unsetenv("SWORD_PATH");
-        window->showReading(QStringLiteral("Genesis 1-4"));
+        QVERIFY(showAndWait(*window, QStringLiteral("Genesis 1-4")));
         QCOMPARE(window->windowTitle(), QStringLiteral("Genesis 1-4 (KJV)"));
     }
 
@@ -296,11 +344,11 @@ private slots:
     {
         auto window = openReader();
         auto *note = window->findChild<QLabel *>(QStringLiteral("note"));
-        window->showReading(QStringLiteral("Jude"),
-                            QStringLiteral("Shown here because no other reader runs."));
+        QVERIFY(showAndWait(*window, QStringLiteral("Jude"),
+                            QStringLiteral("Shown here because no other reader runs.")));
         QVERIFY(note->isVisible());
         QCOMPARE(note->text(), QStringLiteral("Shown here because no other reader runs."));
-        window->showReading(QStringLiteral("Jude"));
+        QVERIFY(showAndWait(*window, QStringLiteral("Jude")));
         QVERIFY(!note->isVisible());
     }
 
@@ -310,17 +358,19 @@ private slots:
                                {{"Gen 1:1", "In the start."}}));
         {
             auto window = openReader();
-            window->showReading(QStringLiteral("Genesis 1"));
+            QVERIFY(showAndWait(*window, QStringLiteral("Genesis 1")));
             QCOMPARE(window->windowTitle(), QStringLiteral("Genesis 1 (KJV)"));
             auto *translation = window->findChild<QComboBox *>(QStringLiteral("translation"));
             QCOMPARE(translation->count(), 2);
-            translation->setCurrentIndex(translation->findData(QStringLiteral("Tiny")));
+            QVERIFY(changesText(*window, [&] {
+                translation->setCurrentIndex(translation->findData(QStringLiteral("Tiny")));
+            }));
             // The reading on show is read again in the translation chosen.
             QCOMPARE(window->windowTitle(), QStringLiteral("Genesis 1 (TINY)"));
             QCOMPARE(plainText(*window), QStringLiteral("Genesis 1\n1 In the start."));
         }
         auto window = openReader();
-        window->showReading(QStringLiteral("Genesis 1"));
+        QVERIFY(showAndWait(*window, QStringLiteral("Genesis 1")));
         QCOMPARE(window->windowTitle(), QStringLiteral("Genesis 1 (TINY)"));
     }
 
@@ -405,7 +455,7 @@ private slots:
         auto window = openReader();
         QCOMPARE(text(*window)->font().pointSize(), 20);
         QVERIFY(!red(*window)->isChecked());
-        window->showReading(QStringLiteral("Genesis 1"));
+        QVERIFY(showAndWait(*window, QStringLiteral("Genesis 1")));
         QCOMPARE(window->windowTitle(), QStringLiteral("Genesis 1 (TINY)"));
     }
 
@@ -434,7 +484,7 @@ private slots:
         FifoWatch watch(fifo, std::chrono::seconds(3));
         auto window = openReader();
         QCOMPARE(text(*window)->font().pointSize(), 12);
-        window->showReading(QStringLiteral("Jude"));
+        QVERIFY(showAndWait(*window, QStringLiteral("Jude")));
         QCOMPARE(window->windowTitle(), QStringLiteral("Jude (KJV)"));
         red(*window)->setChecked(false);
         QVERIFY(settingsNote(*window));
@@ -456,7 +506,8 @@ private slots:
             QSKIP("root, and the file system has no immutable flag");
         StandardError error;
         auto window = openReader();
-        window->showReading(QStringLiteral("Jude"), QStringLiteral("A note of the reading."));
+        QVERIFY(
+            showAndWait(*window, QStringLiteral("Jude"), QStringLiteral("A note of the reading.")));
         red(*window)->setChecked(false);
         QVERIFY(settingsNote(*window));
         QTRY_VERIFY(settingsNote(*window)->isVisible());
@@ -501,7 +552,7 @@ private slots:
         auto window = openReader();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        window->showReading(QStringLiteral("Jude"));
+        QVERIFY(showAndWait(*window, QStringLiteral("Jude")));
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(text(*window), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(text(*window), Qt::Key_C, Qt::ControlModifier);
@@ -511,10 +562,96 @@ private slots:
         QCOMPARE(copied, plainText(*window));
     }
 
+    void showsADamagedTranslationsReadingInAnother_data()
+    {
+        QTest::addColumn<QString>("file");
+        // Random bytes over the block index froze the reader and took gigabytes.
+        QTest::newRow("random block index") << "ot.bzs";
+        // An empty data file showed "No passage called".
+        QTest::newRow("empty data") << "ot.bzz";
+    }
+
+    void showsADamagedTranslationsReadingInAnother()
+    {
+        QFETCH(QString, file);
+        const QString folder = damagedTinyModule(file);
+        QSettings(m_settings, QSettings::IniFormat)
+            .setValue(QStringLiteral("Reader/Translation"), QStringLiteral("Tiny"));
+        auto window = openReader();
+        QVERIFY(showAndWait(*window, QStringLiteral("Genesis 1")));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Genesis 1 (KJV)"));
+        QVERIFY(plainText(*window).startsWith(QStringLiteral("Genesis 1\n1 In the beginning")));
+        auto *note = window->findChild<QLabel *>(QStringLiteral("note"));
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(),
+                 reader::damagedText(QStringLiteral("TINY"), folder + file)
+                     + QStringLiteral(" Shown in KJV meanwhile."));
+        // The choice stays, for the module installed again.
+        QCOMPARE(window->findChild<QComboBox *>(QStringLiteral("translation"))->currentData(),
+                 QStringLiteral("Tiny"));
+    }
+
+    void saysSoWhenTheOnlyTranslationIsDamaged()
+    {
+        // Only the tiny module: the library looks in the home's folder alone.
+        const QString folder = damagedTinyModule(QStringLiteral("ot.bzs"));
+        ::setenv("SWORD_PATH", m_home->filePath(".sword").c_str(), 1);
+        ::setenv("HOME", "/nonexistent", 1);
+        auto window = openReader();
+        QVERIFY(showAndWait(*window, QStringLiteral("Genesis 1")));
+        QCOMPARE(plainText(*window),
+                 reader::damagedText(QStringLiteral("TINY"), folder + QStringLiteral("ot.bzs")));
+        QCOMPARE(window->windowTitle(), QGuiApplication::applicationDisplayName());
+    }
+
+    void theNewestReadingWins()
+    {
+        auto window = openReader();
+        QVERIFY(showAndWait(*window, QStringLiteral("Jude")));
+        QStringList titles;
+        connect(window.get(), &QWidget::windowTitleChanged, this,
+                [&titles](const QString &title) { titles.append(title); });
+        // The first is still read when the second comes, which replaces it.
+        window->showReading(LargestReading);
+        window->showReading(QStringLiteral("Obadiah"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Obadiah (KJV)"), 20000);
+        // Whatever was read of the first went before the second's answer.
+        QCOMPARE(titles, QStringList{QStringLiteral("Obadiah (KJV)")});
+        QVERIFY(plainText(*window).startsWith(QStringLiteral("Obadiah\n1 The vision")));
+    }
+
+    void keepsAnsweringWhileALargeReadingIsRead()
+    {
+        auto window = openReader();
+        QVERIFY(showAndWait(*window, QStringLiteral("Jude")));
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longestGap = 0;
+        int ticks = 0;
+        QTimer tick;
+        tick.setInterval(5);
+        connect(&tick, &QTimer::timeout, this, [&] {
+            ++ticks;
+            longestGap = std::max(longestGap, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        clock.start();
+        tick.start();
+        // Reading and making the passage took the window seconds here when it did it itself.
+        window->showReading(LargestReading);
+        longestGap = clock.elapsed();
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), LargestReading + QStringLiteral(" (KJV)"),
+                                  30000);
+        qInfo() << "longest gap" << longestGap << "ms of" << clock.elapsed() << "ms," << ticks
+                << "ticks";
+        QVERIFY(ticks > 0);
+        QVERIFY2(longestGap < 50, qPrintable(QString::number(longestGap)));
+    }
+
     void scrollsWithPageAndHomeEndKeys()
     {
         auto window = openReader();
-        window->showReading(QStringLiteral("Psalms 119"));
+        QVERIFY(showAndWait(*window, QStringLiteral("Psalms 119")));
         QTextBrowser *view = text(*window);
         QScrollBar *bar = view->verticalScrollBar();
         QVERIFY(bar->maximum() > bar->pageStep());

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#include "PassageReader.h"
+
+#include <QMetaObject>
+#include <QThread>
+
+#include <utility>
+
+namespace reader {
+
+PassageReader::PassageReader(std::function<void(const QList<Translation> &)> translationsFound,
+                             std::function<void(ReadingResult &)> shown, QObject *parent)
+    : QObject(parent)
+    , m_translationsFound(std::move(translationsFound))
+    , m_shown(std::move(shown))
+    , m_owner(QThread::currentThread())
+    , m_thread([this] { run(); })
+{
+}
+
+PassageReader::~PassageReader()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        m_pending.reset();
+    }
+    m_stop = true;
+    m_wake.notify_one();
+    m_thread.join();
+}
+
+void PassageReader::prepare()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_prepare = true;
+    }
+    m_wake.notify_one();
+}
+
+void PassageReader::read(const QString &reading, const QString &preferred,
+                         const RenderOptions &options)
+{
+    const std::uint64_t serial = ++m_latest;
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending = Request{serial, reading, preferred, options};
+    }
+    m_wake.notify_one();
+}
+
+template <typename Handler>
+void PassageReader::deliver(Handler handler)
+{
+    // Queued to this object: dropped with it, should it go first.
+    QMetaObject::invokeMethod(this, std::move(handler), Qt::QueuedConnection);
+}
+
+void PassageReader::run()
+{
+    // Made, used and destroyed on this thread only.
+    std::unique_ptr<BibleLibrary> library;
+    for (;;) {
+        std::optional<Request> request;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || m_pending || m_prepare; });
+            if (m_stopping)
+                break;
+            request = std::exchange(m_pending, std::nullopt);
+            m_prepare = false;
+        }
+        // A module installed while the reader runs is found by the next reading: a library that
+        // found none is built anew, but one just built is not built twice.
+        const bool rebuild = library && request && library->translations().isEmpty();
+        if (!library || rebuild) {
+            library.reset();
+            library = std::make_unique<BibleLibrary>();
+            deliver([this, translations = library->translations()] {
+                m_translationsFound(translations);
+            });
+        }
+        if (!request)
+            continue;
+        auto result = std::make_shared<ReadingResult>(answer(*library, *request));
+        if (m_latest != request->serial)
+            continue;
+        if (result->document)
+            result->document->moveToThread(m_owner);
+        deliver([this, serial = request->serial, result] {
+            // A newer reading came meanwhile: this one is no longer wanted.
+            if (serial == m_latest)
+                m_shown(*result);
+        });
+    }
+}
+
+ReadingResult PassageReader::answer(BibleLibrary &library, const Request &request)
+{
+    ReadingResult result;
+    result.reading = request.reading;
+    const Translation *chosen = library.choose(request.preferred);
+    if (!chosen) {
+        result.kind = ReadingResult::Kind::NoModule;
+        return result;
+    }
+    const Translation *shown = chosen;
+    if (const QString damaged = library.damagedFile(chosen->module); !damaged.isEmpty()) {
+        result.damaged = *chosen;
+        result.damagedFile = damaged;
+        shown = nullptr;
+        // The default choice, else the first in the list, that is sound.
+        const auto sound = [&library](const Translation *candidate) {
+            return candidate && library.damagedFile(candidate->module).isEmpty();
+        };
+        if (const Translation *standard = library.choose({}); sound(standard))
+            shown = standard;
+        for (const Translation &candidate : library.translations()) {
+            if (!shown && sound(&candidate))
+                shown = &candidate;
+        }
+        if (!shown) {
+            result.kind = ReadingResult::Kind::Damaged;
+            return result;
+        }
+    }
+    result.shown = *shown;
+    const auto spans = reading::chapterSpans(request.reading.toStdString());
+    const auto wanted = [this, serial = request.serial] { return !m_stop && m_latest == serial; };
+    const auto verses =
+        spans ? library.passage(shown->module, *spans, request.options, wanted) : std::nullopt;
+    if (!verses || verses->empty()) {
+        result.kind = ReadingResult::Kind::NoPassage;
+        return result;
+    }
+    result.kind = ReadingResult::Kind::Passage;
+    // Parsing the HTML of a large reading costs the GUI thread more than it may take; the view
+    // is handed the document ready.
+    result.document = std::make_unique<QTextDocument>();
+    result.document->setDefaultStyleSheet(passageStyleSheet());
+    result.document->setHtml(passageHtml(*verses));
+    return result;
+}
+
+} // namespace reader
