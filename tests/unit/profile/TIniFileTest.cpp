@@ -176,6 +176,11 @@ TEST_F(TIniFileTest, NamesCutTo127Bytes)
     EXPECT_EQ(readBytes(iniPath()), "[" + section + "]\n" + key + "=v\n");
     EXPECT_EQ(ini.readString(section + "other", key + "other", "dflt"), "v");
     EXPECT_EQ(ini.readString(section, key, "dflt"), "v");
+
+    const std::string longKey = key + "tail";
+    const platform::ProfileEntry entries[] = {{longKey, "w"}};
+    ini.writeStrings(section + "tail", entries);
+    EXPECT_EQ(readBytes(iniPath()), "[" + section + "]\n" + key + "=w\n");
 }
 
 constexpr auto Settings = "[Pelarin]\nLeft=1\n";
