@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using namespace std::string_literals;
 using platform::EIniFileException;
@@ -204,6 +206,14 @@ TEST_P(WriteFailureTest, ThrowsAndKeepsFile)
     if (!row.prepare(folder))
         GTEST_SKIP() << "root, and the file system has no immutable flag";
     const std::string file = folder + row.file;
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto &entry : fs::recursive_directory_iterator(folder))
+            found.push_back(entry.path().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<std::string> before = names();
 
     TIniFile ini(file);
     try {
@@ -215,6 +225,8 @@ TEST_P(WriteFailureTest, ThrowsAndKeepsFile)
     if (row.keepsSettings) {
         EXPECT_EQ(readBytes(file), Settings);
     }
+    // No temporary file or lock stays behind.
+    EXPECT_EQ(names(), before);
     // So that the temporary folder can go.
     for (const auto &entry : fs::recursive_directory_iterator(folder)) {
         setImmutable(entry.path().string(), false);
