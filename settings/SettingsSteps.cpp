@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "SettingsSteps.h"
 
+#include "platform/profile/ProfileInteger.h"
+
 namespace settings {
 namespace {
 
@@ -36,9 +38,13 @@ void loadSettings(const platform::TIniFile &file, FolderText &qvDir, SettingsTar
 
 void saveSettings(platform::TIniFile &file, const SettingsTarget &window)
 {
-    file.writeInteger(Section, "Left", window.left());
-    file.writeInteger(Section, "Top", window.top());
-    file.writeBool(Section, "OnTop", window.onTop());
+    // One replacement of the file for the three, so that a kill at exit cannot leave a new
+    // Left beside an old Top.
+    const std::string left = platform::formatProfileInteger(window.left());
+    const std::string top = platform::formatProfileInteger(window.top());
+    const platform::ProfileEntry entries[] = {
+        {"Left", left}, {"Top", top}, {"OnTop", window.onTop() ? "1" : "0"}};
+    file.writeStrings(Section, entries);
 }
 
 } // namespace settings

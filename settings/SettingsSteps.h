@@ -46,8 +46,10 @@ std::int16_t windowEdge(std::int32_t stored);
 // or clears the on-top box (default clear).
 void loadSettings(const platform::TIniFile &file, FolderText &qvDir, SettingsTarget &window);
 
-// Writes Left, Top and OnTop, in that order. A failed write throws EIniFileException and the
-// later writes are not tried. The folder of the Bible program is never written.
+// Writes Left, Top and OnTop, in that order, in one write of the file (see
+// TIniFile::writeStrings): the file holds the three new values or the three old ones. A
+// failed write throws EIniFileException once and writes none of them. The folder of the
+// Bible program is never written.
 void saveSettings(platform::TIniFile &file, const SettingsTarget &window);
 
 } // namespace settings

@@ -3,6 +3,7 @@
 #include "PrivateProfile.h"
 
 #include "platform/profile/IniText.h"
+#include "platform/profile/TemporaryFile.h"
 
 #include <QFile>
 #include <QLockFile>
@@ -13,12 +14,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <set>
 #include <system_error>
 #include <variant>
@@ -30,6 +31,10 @@ namespace fs = std::filesystem;
 
 // As many links as the kernel follows before it reports a loop.
 constexpr int MaxLinkHops = 40;
+
+// The age after which a lock that names no running process is taken over; well within
+// LockWaitMilliseconds, as QLockFile looks again after 0.1, 0.3, 0.7 and 1.5 s.
+constexpr int StaleLockMilliseconds = 1000;
 
 std::string systemReason(int error)
 {
@@ -160,23 +165,6 @@ std::variant<fs::path, Failure> resolveLinks(const std::string &fileName)
     return Failure{error ? error.message() : systemReason(ELOOP)};
 }
 
-// A new file beside `target` that no one else has opened, with the permissions that a new
-// file gets (the umask applies).
-std::variant<std::string, Failure> createTemporaryFile(const fs::path &target, int &fd)
-{
-    std::random_device seed;
-    std::mt19937 random(seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = target.string() + "." + std::to_string(random() % 1000000);
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            return name;
-        if (errno != EEXIST)
-            return Failure{systemReason(errno)};
-    }
-    return Failure{systemReason(EEXIST)};
-}
-
 bool writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -202,10 +190,29 @@ void syncFolder(const fs::path &folder)
     ::close(fd);
 }
 
+// Why no file can be made and written in `folder`, asked of the system with a file that has
+// no name, so that nothing can be left behind: errno, or 0 when a file can be made after all or
+// the file system cannot tell this way.
+int folderRefusal(const fs::path &folder)
+{
+    FileDescriptor fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (fd.get() < 0)
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? 0 : errno;
+    // About as much as a lock file holds.
+    if (!writeAll(fd.get(), std::string(256, '\n')))
+        return errno;
+    return 0;
+}
+
 // Holds the lock beside a settings file, as other programs' settings classes do.
 // Returns why the lock could not be had, nullopt once it is held.
-std::optional<Failure> lockFile(QLockFile &lock)
+std::optional<Failure> lockFile(QLockFile &lock, const fs::path &folder)
 {
+    // A writer killed between making the lock and filling it in leaves a lock that names no
+    // process, which QLockFile takes for held until it is this old (30 s unless told), longer
+    // than a write waits. A live holder keeps its lock all the same: QLockFile removes a lock
+    // only when it can take the holder's flock.
+    lock.setStaleLockTime(StaleLockMilliseconds);
     const std::string name = QFile::encodeName(lock.fileName()).toStdString();
     // The lock reads a lock file that is there to learn who holds it, and that read would
     // wait for ever on a FIFO.
@@ -216,12 +223,16 @@ std::optional<Failure> lockFile(QLockFile &lock)
         return std::nullopt;
     if (lock.error() == QLockFile::LockFailedError)
         return Failure{"another process holds the lock " + name};
+    // QLockFile keeps errno to itself; a full disk or a read-only folder is then told in the
+    // system's words all the same.
+    if (const int refusal = folderRefusal(folder))
+        return Failure{systemReason(refusal)};
     return Failure{"cannot create the lock " + name};
 }
 
 // The write's steps once the target is known: under the lock, read, change and replace.
-WriteResult replaceEntry(std::string_view section, std::string_view key, std::string_view value,
-                         const std::string &fileName, const fs::path &target)
+WriteResult replaceEntries(std::string_view section, std::span<const ProfileEntry> entries,
+                           const std::string &fileName, const fs::path &target)
 {
     const fs::path folder = target.parent_path();
     std::error_code error;
@@ -229,14 +240,35 @@ WriteResult replaceEntry(std::string_view section, std::string_view key, std::st
     if (error)
         return {WriteStatus::Failed, error.message()};
 
-    // The temporary file comes first: when the folder cannot be written, its error is the
-    // system's own reason.
+    QLockFile lock(QFile::decodeName(QByteArray::fromStdString(target.string() + ".lock")));
+    if (const std::optional<Failure> failure = lockFile(lock, folder))
+        return {WriteStatus::Failed, failure->reason};
+    removeStaleTemporaryFiles(target);
+
+    const FileText current = readSettingsFile(target);
+    if (std::holds_alternative<TooLarge>(current)) {
+        tellTooLarge(fileName);
+        return {WriteStatus::TooLarge, {}};
+    }
+    // A file that is there but cannot be read must not be replaced by one holding only the
+    // new entries.
+    if (const auto *failure = std::get_if<Failure>(&current))
+        return {WriteStatus::Failed, failure->reason};
+    const auto *contents = std::get_if<Contents>(&current);
+    // A file that we may not write to is not replaced behind its back.
+    if (contents && ::access(target.c_str(), W_OK) != 0)
+        return {WriteStatus::Failed, systemReason(errno)};
+    std::string text = contents ? contents->text : std::string();
+    for (const ProfileEntry &entry : entries)
+        text = writeValue(text, section, entry.key, entry.value);
+
     int rawFd = -1;
     const auto temporary = createTemporaryFile(target, rawFd);
-    if (const auto *failure = std::get_if<Failure>(&temporary))
-        return {WriteStatus::Failed, failure->reason};
+    if (const int *failure = std::get_if<int>(&temporary))
+        return {WriteStatus::Failed, systemReason(*failure)};
     FileDescriptor fd(rawFd);
     const std::string &temporaryName = std::get<std::string>(temporary);
+    // Removed on every way out but the rename, while the lock is still held.
     struct RemoveUnlessRenamed {
         const std::string &name;
         bool renamed = false;
@@ -247,28 +279,9 @@ WriteResult replaceEntry(std::string_view section, std::string_view key, std::st
         }
     } cleanup{temporaryName};
 
-    QLockFile lock(QFile::decodeName(QByteArray::fromStdString(target.string() + ".lock")));
-    if (const std::optional<Failure> failure = lockFile(lock))
-        return {WriteStatus::Failed, failure->reason};
-
-    const FileText current = readSettingsFile(target);
-    if (std::holds_alternative<TooLarge>(current)) {
-        tellTooLarge(fileName);
-        return {WriteStatus::TooLarge, {}};
-    }
-    // A file that is there but cannot be read must not be replaced by one holding only the
-    // new entry.
-    if (const auto *failure = std::get_if<Failure>(&current))
-        return {WriteStatus::Failed, failure->reason};
-    const auto *contents = std::get_if<Contents>(&current);
-    if (contents) {
-        // A file that we may not write to is not replaced behind its back, and a copy keeps
-        // its permissions.
-        if (::access(target.c_str(), W_OK) != 0 || ::fchmod(fd.get(), contents->mode) != 0)
-            return {WriteStatus::Failed, systemReason(errno)};
-    }
-    const std::string text =
-        writeValue(contents ? contents->text : std::string(), section, key, value);
+    // A copy keeps the file's permissions.
+    if (contents && ::fchmod(fd.get(), contents->mode) != 0)
+        return {WriteStatus::Failed, systemReason(errno)};
     if (!writeAll(fd.get(), text) || ::fsync(fd.get()) != 0 || !fd.close())
         return {WriteStatus::Failed, systemReason(errno)};
     if (::rename(temporaryName.c_str(), target.c_str()) != 0)
@@ -296,15 +309,28 @@ std::string getPrivateProfileString(std::string_view section, std::string_view k
 WriteResult writePrivateProfileString(std::string_view section, std::string_view key,
                                       std::string_view value, const std::string &fileName)
 {
+    const ProfileEntry entry{key, value};
+    return writePrivateProfileStrings(section, std::span(&entry, 1), fileName);
+}
+
+WriteResult writePrivateProfileStrings(std::string_view section,
+                                       std::span<const ProfileEntry> entries,
+                                       const std::string &fileName)
+{
+    if (entries.empty())
+        return {WriteStatus::Written, {}};
     WriteResult result;
-    if (!isWritableEntry(section, key, value)) {
+    const bool storable = std::all_of(entries.begin(), entries.end(), [&](const auto &entry) {
+        return isWritableEntry(section, entry.key, entry.value);
+    });
+    if (!storable) {
         result.reason = "the entry cannot be stored in a settings file";
     } else {
         const auto target = resolveLinks(fileName);
         if (const auto *failure = std::get_if<Failure>(&target))
             result.reason = failure->reason;
         else
-            result = replaceEntry(section, key, value, fileName, std::get<fs::path>(target));
+            result = replaceEntries(section, entries, fileName, std::get<fs::path>(target));
     }
     if (result.status == WriteStatus::Failed)
         tellUser("Unable to write to " + fileName + ": " + result.reason);

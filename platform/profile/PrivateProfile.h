@@ -3,11 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
-// Reading and writing single entries of a settings file on disk. Each call reads the whole
-// file; nothing is cached. The file name is a path in the file system's encoding.
+// Reading and writing entries of a settings file on disk. Each call reads the whole file;
+// nothing is cached. The file name is a path in the file system's encoding.
 
 namespace platform {
 
@@ -44,24 +45,42 @@ struct WriteResult {
     std::string reason; // when Failed: why, in the system's words ("Permission denied")
 };
 
-// Sets `key` in `section` of the file to `value` (see writeValue for where it goes). The
-// file is replaced as a whole: the new text is written to a temporary file in the same
-// folder, synced and renamed over the old one, so a crash or a full disk leaves either the
-// old file or the new one. A missing folder is created. The file's permissions stay.
+// One entry of a write of several: the key and the value it gets. The texts are the caller's.
+struct ProfileEntry {
+    std::string_view key;
+    std::string_view value;
+};
+
+// Sets `key` in `section` of the file to `value` (see writeValue for where it goes):
+// writePrivateProfileStrings with this one entry.
+WriteResult writePrivateProfileString(std::string_view section, std::string_view key,
+                                      std::string_view value, const std::string &fileName);
+
+// Sets the entries of `section`, in their order, as writing them one by one would (see
+// writeValue; a key given twice gets the later value), in one replacement of the file: the new
+// text is written to a temporary file in the same folder, synced and renamed over the old one,
+// so a crash or a full disk leaves either the old file or the new one with every entry. A
+// missing folder is created. The file's permissions stay. An empty list changes nothing.
 // Symbolic links are followed as the system follows them when it opens the file: a relative
 // link from the real folder that holds it, whatever links led to that folder. The file at
 // the end of the links is replaced, and the links stay.
 // Another process writing the same file at the same time does not undo this write: the
 // read, change and replacement happen under a lock file beside the file (its name followed
-// by ".lock"). A lock left by a process that has ended is taken over; one that a running
-// process holds is waited for up to LockWaitMilliseconds, after which the write fails.
+// by ".lock"). A lock left by a process that has ended is taken over, at once or, when it
+// names no process (its writer was killed as it made it), after a second; one that a running
+// process holds is waited for up to LockWaitMilliseconds, after which the write fails. The
+// temporary file is made only once the lock is held, and is gone when the write ends, however
+// it ends; temporary files that killed writers left are removed (see
+// removeStaleTemporaryFiles).
 // Returns Failed, with the reason, leaving the file as it was and saying why on standard
-// error, when the entry cannot be stored (see isWritableEntry), the folder cannot be created
-// or written, the links loop, the file exists but cannot be read (a directory, a device,
-// no read permission) or may not be written, or the lock cannot be had (anything but a file
-// in the lock's place, a FIFO say, is refused at once). Returns TooLarge for a file larger
-// than MaxFileSize.
-WriteResult writePrivateProfileString(std::string_view section, std::string_view key,
-                                      std::string_view value, const std::string &fileName);
+// error once, when an entry cannot be stored (see isWritableEntry; then none is written), the
+// folder cannot be created or written, the links loop, the file exists but cannot be read (a
+// directory, a device, no read permission) or may not be written, or the lock cannot be had
+// (anything but a file in the lock's place, a FIFO say, is refused at once).
+// The reason is the system's ("No space left on device") wherever the system gives one.
+// Returns TooLarge for a file larger than MaxFileSize.
+WriteResult writePrivateProfileStrings(std::string_view section,
+                                       std::span<const ProfileEntry> entries,
+                                       const std::string &fileName);
 
 } // namespace platform

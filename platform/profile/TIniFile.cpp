@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -44,6 +45,17 @@ void TIniFile::writeString(std::string_view section, std::string_view key, std::
 {
     const WriteResult result = writePrivateProfileString(
         cutText(section, MaxNameLength), cutText(key, MaxNameLength), value, m_fileName);
+    if (result.status == WriteStatus::Failed)
+        throw EIniFileException(m_fileName);
+}
+
+void TIniFile::writeStrings(std::string_view section, std::span<const ProfileEntry> entries)
+{
+    std::vector<ProfileEntry> cut(entries.begin(), entries.end());
+    for (ProfileEntry &entry : cut)
+        entry.key = cutText(entry.key, MaxNameLength);
+    const WriteResult result =
+        writePrivateProfileStrings(cutText(section, MaxNameLength), cut, m_fileName);
     if (result.status == WriteStatus::Failed)
         throw EIniFileException(m_fileName);
 }

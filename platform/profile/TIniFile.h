@@ -2,7 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #pragma once
 
+#include "platform/profile/PrivateProfile.h"
+
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -49,6 +52,12 @@ public:
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
     void writeBool(std::string_view section, std::string_view key, bool value); // "1" or "0"
+
+    // Set several entries of one section at once: the file then holds all of them or, when
+    // the write fails or the program is killed meanwhile, none. The file ends as writeString
+    // called for each in turn would leave it. Throw EIniFileException when the file cannot be
+    // written, once for all of them; nothing is written then.
+    void writeStrings(std::string_view section, std::span<const ProfileEntry> entries);
 
 private:
     std::string m_fileName;

@@ -2,8 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "platform/profile/PrivateProfile.h"
 
+#include "tests/support/FolderEvents.h"
 #include "tests/support/Poll.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TempFolder.h"
+#include "tests/unit/profile/TinyDisk.h"
 #include "tests/unit/profile/Unwritable.h"
 
 #include <QLockFile>
@@ -11,13 +14,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iterator>
+#include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -41,6 +49,23 @@ bool written(std::string_view section, std::string_view key, std::string_view va
              const std::string &file)
 {
     return write(section, key, value, file) == WriteStatus::Written;
+}
+
+// The names in `folder`, sorted.
+std::vector<std::string> namesIn(const fs::path &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Sets the time of last change of `path`, not following a link, to `seconds` ago.
+void age(const std::string &path, int seconds)
+{
+    const timespec then[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), then, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
 // Each test has a folder of its own for its settings files.
@@ -180,11 +205,20 @@ TEST_F(PrivateProfileTest, LockHeldByAnotherProcess)
     ASSERT_EQ(::read(fromChild[0], &taken, 1), 1);
     ASSERT_EQ(taken, 'y');
 
+    tests::FolderEvents events(fs::path(file).parent_path());
     const platform::WriteResult blocked =
         platform::writePrivateProfileString("Pelarin", "Left", "2", file);
     EXPECT_EQ(blocked.status, WriteStatus::Failed);
     EXPECT_EQ(blocked.reason, "another process holds the lock " + file + ".lock");
     EXPECT_EQ(readBytes(file), "[Pelarin]\nLeft=1\n");
+    // No temporary file while waiting: one made before the lock was left behind by a writer
+    // killed as it waited. (The lock is older than a lock that names no process may get, so
+    // QLockFile tries to take it over, and cannot.)
+    const std::vector<std::string> seen = events.take();
+    const std::regex temporary("create Pelarin\\.ini\\.[0-9]+");
+    EXPECT_TRUE(std::none_of(seen.begin(), seen.end(), [&](const std::string &event) {
+        return std::regex_match(event, temporary);
+    })) << testing::PrintToString(seen);
 
     ASSERT_EQ(::write(toChild[1], "x", 1), 1);
     int status = 0;
@@ -222,6 +256,18 @@ TEST_F(PrivateProfileTest, LockThatIsNoFileRefused)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "not refused with: " << reason;
     EXPECT_EQ(readBytes(file), "[Pelarin]\nLeft=1\n");
     EXPECT_TRUE(fs::is_fifo(file + ".lock"));
+}
+
+// A writer killed just after it made the lock leaves it empty, naming no process. It used
+// to count as held for half a minute, so that a restart and close soon after failed to write.
+TEST_F(PrivateProfileTest, EmptyLockOfAKilledWriterTakenOver)
+{
+    const std::string file = path("Pelarin.ini");
+    writeBytes(file, "[Pelarin]\nLeft=1\n");
+    writeBytes(file + ".lock", "");
+    ASSERT_TRUE(written("Pelarin", "Left", "2", file));
+    EXPECT_EQ(readBytes(file), "[Pelarin]\nLeft=2\n");
+    EXPECT_EQ(namesIn(fs::path(file).parent_path()), std::vector<std::string>{"Pelarin.ini"});
 }
 
 TEST_F(PrivateProfileTest, PermissionsKept)
@@ -361,5 +407,230 @@ TEST_F(PrivateProfileTest, KilledWriterLeavesOldOrNewFile)
             << "round " << round << ": " << after.size() << " bytes";
     }
 }
+
+// The lock comes first and the temporary file after it, and both are gone when the write is
+// done. A temporary file made before the lock stayed behind when the writer was killed while
+// it waited.
+TEST_F(PrivateProfileTest, TemporaryFileMadeUnderTheLock)
+{
+    const std::string file = path("Pelarin.ini");
+    writeBytes(file, "[Pelarin]\nLeft=1\n");
+    tests::FolderEvents events(fs::path(file).parent_path());
+    ASSERT_TRUE(written("Pelarin", "Left", "2", file));
+    const std::vector<std::string> seen = events.take();
+    ASSERT_EQ(seen.size(), 4u) << testing::PrintToString(seen);
+    EXPECT_EQ(seen[0], "create Pelarin.ini.lock");
+    EXPECT_TRUE(seen[1].starts_with("create Pelarin.ini.")) << seen[1];
+    EXPECT_EQ(seen[2], "rename Pelarin.ini");
+    EXPECT_EQ(seen[3], "delete Pelarin.ini.lock");
+    EXPECT_EQ(namesIn(fs::path(file).parent_path()), std::vector<std::string>{"Pelarin.ini"});
+}
+
+// Temporary files left by writers that were killed are removed by the next write; a name
+// that only looks like one, or a file that may still be in use, stays.
+TEST_F(PrivateProfileTest, StaleTemporaryFilesRemovedOthersKept)
+{
+    const std::string file = path("Pelarin.ini");
+    writeBytes(file, "[Pelarin]\nLeft=1\n");
+    writeBytes(path("elsewhere"), "x");
+    enum Kind { File, Folder, Link, HardLink, Young, Foreign };
+    struct Row {
+        const char *name;
+        Kind kind;
+        bool kept;
+    };
+    const Row rows[] = {
+        {"Pelarin.ini.0", File, false},
+        {"Pelarin.ini.7", File, false},
+        {"Pelarin.ini.4821", File, false},
+        {"Pelarin.ini.999999", File, false},
+        {"Pelarin.ini.1000000", File, true}, // seven digits: never drawn
+        {"Pelarin.ini.012345", File, true},  // a leading zero: never written
+        {"Pelarin.ini.", File, true},
+        {"Pelarin.ini.12a", File, true},
+        {"Pelarin.ini.-12", File, true},
+        {"Pelarin.ini.+12", File, true},
+        {"Pelarin.ini. 12", File, true},
+        {"Pelarin.ini.12.bak", File, true},
+        {"Pelarin.ini.bak", File, true},
+        {"Pelarin.ini~", File, true},
+        {"Pelarin.ini123456", File, true},
+        {"pelarin.ini.123456", File, true}, // another file's, by the case of its name
+        {"Other.ini.123456", File, true},
+        {"xPelarin.ini.123456", File, true},
+        {"Pelarin.ini.111111", Folder, true},
+        {"Pelarin.ini.222222", Link, true},     // the link and what it leads to
+        {"Pelarin.ini.333333", HardLink, true}, // the file has another name too
+        {"Pelarin.ini.444444", Young, true},    // an older program's write may be under way
+        {"Pelarin.ini.555555", Foreign, true},  // another user's
+    };
+    for (const Row &row : rows) {
+        const std::string name = path(row.name);
+        switch (row.kind) {
+        case Folder:
+            fs::create_directory(name);
+            break;
+        case Link:
+            fs::create_symlink("elsewhere", name);
+            break;
+        case HardLink:
+            writeBytes(name, "[Pelarin]\n");
+            fs::create_hard_link(name, path("hard-link"));
+            break;
+        case Foreign:
+            writeBytes(name, "[Pelarin]\n");
+            if (!runningAsRoot())
+                continue; // only root can give a file away
+            ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0);
+            break;
+        default:
+            writeBytes(name, "[Pelarin]\n");
+        }
+        if (row.kind != Young)
+            age(name, 3600);
+    }
+
+    ASSERT_TRUE(written("Pelarin", "Left", "2", file));
+    for (const Row &row : rows) {
+        if (row.kind == Foreign && !runningAsRoot())
+            continue;
+        EXPECT_EQ(fs::exists(fs::symlink_status(path(row.name))), row.kept) << row.name;
+    }
+    EXPECT_EQ(readBytes(path("elsewhere")), "x");
+    EXPECT_EQ(readBytes(path("hard-link")), "[Pelarin]\n");
+    EXPECT_EQ(readBytes(file), "[Pelarin]\nLeft=2\n");
+}
+
+struct BatchRow {
+    const char *name;
+    std::optional<std::string> before; // nullopt: no file
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::string after;
+};
+
+class BatchWriteTest : public PrivateProfileTest, public testing::WithParamInterface<BatchRow> {};
+
+// Several entries land in one replacement of the file and leave it as the single writes in
+// turn would.
+TEST_P(BatchWriteTest, OneReplacementAsSingleWritesWould)
+{
+    const BatchRow &row = GetParam();
+    const std::string file = path("Pelarin.ini");
+    const std::string single = path("Single.ini");
+    if (row.before) {
+        writeBytes(file, *row.before);
+        writeBytes(single, *row.before);
+    }
+    std::vector<platform::ProfileEntry> entries;
+    for (const auto &[key, value] : row.entries)
+        entries.push_back({key, value});
+
+    tests::FolderEvents events(fs::path(file).parent_path());
+    ASSERT_EQ(platform::writePrivateProfileStrings("Pelarin", entries, file).status,
+              WriteStatus::Written);
+    const std::vector<std::string> seen = events.take();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "rename Pelarin.ini"), 1)
+        << testing::PrintToString(seen);
+    EXPECT_EQ(readBytes(file), row.after);
+
+    for (const auto &[key, value] : row.entries)
+        ASSERT_TRUE(written("Pelarin", key, value, single));
+    EXPECT_EQ(readBytes(single), row.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BatchWriteTest,
+    testing::Values(BatchRow{"NewFile",
+                             std::nullopt,
+                             {{"Left", "1"}, {"Top", "2"}, {"OnTop", "0"}},
+                             "[Pelarin]\nLeft=1\nTop=2\nOnTop=0\n"},
+                    BatchRow{
+                        "InPlaceBytesAndCommentsKept",
+                        "; mine\r\n[Pelarin]\r\nOnTop = 1 \r\nDirectory=d:\\bible\r\nleft=5\r\n\r\n"
+                        "; keep\r\n[Other]\r\nTop=9\r\n",
+                        {{"Left", "-40"}, {"Top", "1200"}, {"OnTop", "0"}},
+                        "; mine\r\n[Pelarin]\r\nOnTop = 0 \r\nDirectory=d:\\bible\r\nleft=-40\r\n"
+                        "Top=1200\r\n\r\n; keep\r\n[Other]\r\nTop=9\r\n"},
+                    BatchRow{"BareKeyGetsItsValue",
+                             "[Pelarin]\nTop\nLeft=3\n",
+                             {{"Left", "1"}, {"Top", "2"}, {"OnTop", "0"}},
+                             "[Pelarin]\nTop=2\nLeft=1\nOnTop=0\n"},
+                    BatchRow{"SectionAddedAtTheEnd",
+                             "[Other]\nx=1",
+                             {{"Left", "1"}, {"Top", "2"}},
+                             "[Other]\nx=1\n\n[Pelarin]\nLeft=1\nTop=2"},
+                    BatchRow{"FirstOfTwoSections",
+                             "[Pelarin]\nLeft=5\n[Pelarin]\nTop=6\n",
+                             {{"Left", "1"}, {"Top", "2"}},
+                             "[Pelarin]\nLeft=1\nTop=2\n[Pelarin]\nTop=6\n"},
+                    BatchRow{"LaterValueOfAKeyWins",
+                             "[Pelarin]\nLeft=5\n",
+                             {{"Left", "1"}, {"LEFT", "2"}},
+                             "[Pelarin]\nLeft=2\n"}),
+    tests::RowName());
+
+// One entry that cannot be stored fails the whole write, before the file is touched, and is
+// told once.
+TEST_F(PrivateProfileTest, BatchWithAnEntryThatCannotBeStoredWritesNothing)
+{
+    const std::string file = path("Pelarin.ini");
+    writeBytes(file, "[Pelarin]\nLeft=5\n");
+    const platform::ProfileEntry entries[] = {{"Left", "1"}, {"To=p", "2"}, {"OnTop", "0"}};
+    testing::internal::CaptureStderr();
+    const platform::WriteResult result =
+        platform::writePrivateProfileStrings("Pelarin", entries, file);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "profile_tests: Unable to write to " + file
+                  + ": the entry cannot be stored in a settings file\n");
+    EXPECT_EQ(result.status, WriteStatus::Failed);
+    EXPECT_EQ(readBytes(file), "[Pelarin]\nLeft=5\n");
+    EXPECT_EQ(namesIn(fs::path(file).parent_path()), std::vector<std::string>{"Pelarin.ini"});
+}
+
+struct FullDiskRow {
+    const char *name;
+    std::size_t roomLeft; // bytes free once the disk is full
+};
+
+class FullDiskTest : public PrivateProfileTest, public testing::WithParamInterface<FullDiskRow> {};
+
+// A full disk is told as the system tells it, the file stays as it was and nothing is left
+// beside it.
+TEST_P(FullDiskTest, SaysNoSpaceAndLeavesNothing)
+{
+    const std::string disk = path("disk");
+    fs::create_directory(disk);
+    const std::string file = disk + "/Pelarin.ini";
+    const std::optional<std::string> said =
+        tests::onTinyDisk(disk, 64 << 10, [&, room = GetParam().roomLeft] {
+            writeBytes(file, "[Pelarin]\nLeft=1\n");
+            if (!tests::fillDisk(disk, room))
+                return std::string("the disk did not fill");
+            testing::internal::CaptureStderr();
+            const platform::WriteResult result =
+                platform::writePrivateProfileString("Pelarin", "Left", "2", file);
+            std::string report = testing::internal::GetCapturedStderr();
+            report += readBytes(file);
+            for (const std::string &name : namesIn(disk))
+                report += name + "\n";
+            return report;
+        });
+    if (!said)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(*said,
+              "profile_tests: Unable to write to " + file
+                  + ": No space left on device\n"
+                    "[Pelarin]\nLeft=1\n"
+                    "Pelarin.ini\nfiller\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FullDiskTest,
+    testing::Values(
+        // The lock could not be written, and the reason was "cannot create the lock".
+        FullDiskRow{"NoRoomAtAll", 0},
+        // A page for the lock, none for the new file.
+        FullDiskRow{"RoomForTheLockOnly", 4096}),
+    tests::RowName());
 
 } // namespace

@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using namespace std::string_literals;
 using platform::EIniFileException;
@@ -176,6 +178,11 @@ TEST_F(TIniFileTest, NamesCutTo127Bytes)
     EXPECT_EQ(readBytes(iniPath()), "[" + section + "]\n" + key + "=v\n");
     EXPECT_EQ(ini.readString(section + "other", key + "other", "dflt"), "v");
     EXPECT_EQ(ini.readString(section, key, "dflt"), "v");
+
+    const std::string longKey = key + "tail";
+    const platform::ProfileEntry entries[] = {{longKey, "w"}};
+    ini.writeStrings(section + "tail", entries);
+    EXPECT_EQ(readBytes(iniPath()), "[" + section + "]\n" + key + "=w\n");
 }
 
 constexpr auto Settings = "[Pelarin]\nLeft=1\n";
@@ -199,6 +206,14 @@ TEST_P(WriteFailureTest, ThrowsAndKeepsFile)
     if (!row.prepare(folder))
         GTEST_SKIP() << "root, and the file system has no immutable flag";
     const std::string file = folder + row.file;
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto &entry : fs::recursive_directory_iterator(folder))
+            found.push_back(entry.path().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<std::string> before = names();
 
     TIniFile ini(file);
     try {
@@ -210,6 +225,8 @@ TEST_P(WriteFailureTest, ThrowsAndKeepsFile)
     if (row.keepsSettings) {
         EXPECT_EQ(readBytes(file), Settings);
     }
+    // No temporary file or lock stays behind.
+    EXPECT_EQ(names(), before);
     // So that the temporary folder can go.
     for (const auto &entry : fs::recursive_directory_iterator(folder)) {
         setImmutable(entry.path().string(), false);

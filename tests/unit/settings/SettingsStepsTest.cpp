@@ -2,14 +2,20 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "settings/SettingsSteps.h"
 
+#include "tests/support/Poll.h"
 #include "tests/support/RowName.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -173,21 +179,61 @@ TEST_F(SettingsFolder, SaveKeepsWhatTheUserWrote)
               "Top=1200\r\nOnTop=1\r\n\r\n[Other]\r\nx=1\r\n");
 }
 
-TEST_F(SettingsFolder, FailedWriteStopsAtTheFirstKey)
+TEST_F(SettingsFolder, FailedSaveThrowsOnceAndWritesNothing)
 {
     // A folder where the file should be: it can be neither read nor replaced, even by root.
     fs::create_directories(m_folder.path() / "pelarin.ini");
     auto file = settings::openSettingsFile(m_folder.path().string());
     FakeWindow window;
+    testing::internal::CaptureStderr();
     try {
         settings::saveSettings(*file, window);
         FAIL() << "the write did not fail";
     } catch (const platform::EIniFileException &error) {
         EXPECT_EQ(std::string(error.what()), "Unable to write to " + path());
     }
-    // Top and OnTop were never even looked at.
-    EXPECT_EQ(window.log, std::vector<std::string>{"read left"});
+    // One line for the three keys.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "settings_tests: Unable to write to " + path() + ": Is a directory\n");
     EXPECT_TRUE(fs::is_directory(m_folder.path() / "pelarin.ini"));
+    EXPECT_EQ(fs::directory_iterator(m_folder.path() / "pelarin.ini"), fs::directory_iterator());
+}
+
+// kill -9 while the settings are saved leaves all three keys as they were or all three new.
+// Each key was a replacement of the file of its own, and a kill between two left Left new and
+// Top old.
+TEST_F(SettingsFolder, KilledSaveLeavesAllKeysOldOrAllNew)
+{
+    const std::string before = "[Pelarin]\nLeft=1\nTop=1\nOnTop=0\n";
+    const std::string after = "[Pelarin]\nLeft=2\nTop=2\nOnTop=1\n";
+    writeFile(before);
+    for (int round = 0; round < 20; ++round) {
+        const std::string start = readFile();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto file = settings::openSettingsFile(m_folder.path().string());
+            FakeWindow window;
+            for (int i = 0;; ++i) {
+                const bool odd = (i + (start == after ? 1 : 0)) % 2 == 1;
+                window.m_left = window.m_top = odd ? 1 : 2;
+                window.m_onTop = !odd;
+                try {
+                    settings::saveSettings(*file, window);
+                } catch (const platform::EIniFileException &) {
+                    ::_exit(1);
+                }
+            }
+        }
+        // Kill it as soon as the file has changed, wherever the writer then is.
+        const bool changed =
+            tests::pollUntil(std::chrono::seconds(20), [&] { return readFile() != start; });
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ASSERT_TRUE(changed) << "round " << round << ": the writer changed nothing";
+        const std::string now = readFile();
+        ASSERT_TRUE(now == before || now == after) << "round " << round << ":\n" << now;
+    }
 }
 
 } // namespace
