@@ -41,16 +41,23 @@ ChildProgram::ChildProgram(pid_t pid, int pidfd, ProgramEnded ended)
     , m_ended(std::move(ended))
     , m_notifier(QSocketNotifier::Read)
 {
-    // A pidfd turns readable once its process has ended.
+    // A pidfd turns readable once its process has ended. Without one (an old kernel, or a
+    // sandbox that refuses the call) the child is asked now and then instead.
     if (m_pidfd >= 0) {
         m_notifier.setSocket(m_pidfd);
         m_notifier.setEnabled(true);
+    } else {
+        m_poll.setInterval(200);
+        m_poll.start();
     }
     QObject::connect(&m_notifier, &QSocketNotifier::activated, [this] { reap(); });
+    QObject::connect(&m_poll, &QTimer::timeout, [this] { reap(); });
 }
 
 ChildProgram::~ChildProgram()
 {
+    // The notifier lets go of the descriptor before it is closed.
+    m_notifier.setEnabled(false);
     if (m_pidfd >= 0)
         ::close(m_pidfd);
 }
@@ -64,7 +71,9 @@ void ChildProgram::reap()
     if (reaped == 0 || (reaped < 0 && errno == EINTR))
         return;
     m_notifier.setEnabled(false);
-    ::close(m_pidfd);
+    m_poll.stop();
+    if (m_pidfd >= 0)
+        ::close(m_pidfd);
     m_pidfd = -1;
     ProgramEnd end; // reaped elsewhere (SIGCHLD ignored): only that it has gone is known
     if (reaped == m_pid && WIFSIGNALED(status))

@@ -5,6 +5,7 @@
 #include <QSocketNotifier>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -59,10 +60,12 @@ private:
     int m_pidfd;
     ProgramEnded m_ended;
     QSocketNotifier m_notifier;
+    QTimer m_poll; // in place of the pidfd when there is none
 };
 
 // Starts `program` as a ChildProgram; nothing when it cannot be run (no such file, not
-// executable). On a kernel without pidfds (before Linux 5.3) the child runs unwatched.
+// executable). Where the system gives no pidfd, the child is asked whether it has ended five
+// times a second instead.
 std::unique_ptr<ChildProgram> startWatched(const QString &program, const QStringList &arguments,
                                            ProgramEnded ended);
 

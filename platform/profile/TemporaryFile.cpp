@@ -17,16 +17,17 @@ namespace platform {
 namespace {
 
 constexpr unsigned TemporaryNumbers = 1000000; // [0, 999999]
-constexpr std::size_t MostDigits = 6;
+constexpr std::size_t Digits = 6;
+constexpr std::string_view Marker = ".pelarin-new-";
 
 } // namespace
 
 bool isTemporaryName(std::string_view fileName, std::string_view name)
 {
-    if (!name.starts_with(fileName) || name.substr(fileName.size(), 1) != ".")
+    if (!name.starts_with(fileName) || name.substr(fileName.size(), Marker.size()) != Marker)
         return false;
-    const std::string_view digits = name.substr(fileName.size() + 1);
-    if (digits.empty() || digits.size() > MostDigits || (digits.size() > 1 && digits[0] == '0'))
+    const std::string_view digits = name.substr(fileName.size() + Marker.size());
+    if (digits.size() != Digits)
         return false;
     for (const char c : digits)
         if (c < '0' || c > '9')
@@ -39,8 +40,9 @@ std::variant<std::string, int> createTemporaryFile(const std::filesystem::path &
     std::random_device seed;
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name =
-            target.string() + "." + std::to_string(random() % TemporaryNumbers);
+        std::string number = std::to_string(random() % TemporaryNumbers);
+        number.insert(0, Digits - number.size(), '0');
+        const std::string name = target.string() + std::string(Marker) + number;
         fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
             return name;

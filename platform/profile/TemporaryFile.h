@@ -8,20 +8,20 @@
 #include <variant>
 
 // The temporary file beside a settings file that a write fills and renames over it. Its name
-// is the file's name, a dot and a number below one million in decimal ("pelarin.ini.48213");
-// the same names have always been used, so that files left by older versions are known too.
-// Callers hold the settings file's lock.
+// is the file's name, ".pelarin-new-" and six decimal digits ("pelarin.ini.pelarin-new-048213"):
+// a name that no one gives a file of their own, so that cleaning up after a writer that died can
+// never take a user's copy ("pelarin.ini.1", "pelarin.ini.2024") for one of ours. Callers hold
+// the settings file's lock.
 
 namespace platform {
 
-// How old a temporary file must be before it counts as left by a writer that died. Older
-// versions made theirs before they took the lock and held it for at most the lock's wait and
-// one write; a minute is well past that.
+// How old a temporary file must be before it counts as left by a writer that died: a writer
+// holds the lock for at most its wait and one write, and a minute is well past that.
 inline constexpr int StaleTemporarySeconds = 60;
 
 // True when `name` is one that createTemporaryFile can give for a file named `fileName`
-// (both names within one folder): `fileName`, ".", then 1 to 6 digits with no leading zero
-// unless the number is 0. Case matters.
+// (both names within one folder): `fileName`, ".pelarin-new-", then exactly 6 digits. Case
+// matters.
 bool isTemporaryName(std::string_view fileName, std::string_view name);
 
 // Makes a new, empty file beside `target` that no one else has opened, with the permissions

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "bible-programs/bridges/BibleTimeBridge.h"
+#include "bible-programs/bridges/StartedProgram.h"
 
 #include "tests/support/RowName.h"
 #include "tests/support/TempFolder.h"
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <cerrno>
@@ -312,6 +314,23 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   {bridges::ProgramEnd::Kind::Unknown, 0}}),
     tests::RowName());
+
+// Without a pidfd (a sandbox that refuses the call) the end was never seen: the bridge took
+// BibleTime for running for ever, and the child stayed a zombie.
+TEST(StartWatched, WithoutAPidfdTheEndIsStillSeen)
+{
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+        ::_exit(3);
+    std::optional<bridges::ProgramEnd> ended;
+    bridges::ChildProgram child(pid, -1, [&](const bridges::ProgramEnd &end) { ended = end; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 10000));
+    EXPECT_EQ(ended->kind, bridges::ProgramEnd::Kind::Exited);
+    EXPECT_EQ(ended->number, 3);
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
 
 TEST(StartWatched, AProgramThatCannotRunIsNotStarted)
 {

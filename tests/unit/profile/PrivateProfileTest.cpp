@@ -215,7 +215,7 @@ TEST_F(PrivateProfileTest, LockHeldByAnotherProcess)
     // killed as it waited. (The lock is older than a lock that names no process may get, so
     // QLockFile tries to take it over, and cannot.)
     const std::vector<std::string> seen = events.take();
-    const std::regex temporary("create Pelarin\\.ini\\.[0-9]+");
+    const std::regex temporary("create Pelarin\\.ini\\.pelarin-new-[0-9]{6}");
     EXPECT_TRUE(std::none_of(seen.begin(), seen.end(), [&](const std::string &event) {
         return std::regex_match(event, temporary);
     })) << testing::PrintToString(seen);
@@ -440,29 +440,29 @@ TEST_F(PrivateProfileTest, StaleTemporaryFilesRemovedOthersKept)
         bool kept;
     };
     const Row rows[] = {
-        {"Pelarin.ini.0", File, false},
-        {"Pelarin.ini.7", File, false},
-        {"Pelarin.ini.4821", File, false},
-        {"Pelarin.ini.999999", File, false},
-        {"Pelarin.ini.1000000", File, true}, // seven digits: never drawn
-        {"Pelarin.ini.012345", File, true},  // a leading zero: never written
-        {"Pelarin.ini.", File, true},
-        {"Pelarin.ini.12a", File, true},
-        {"Pelarin.ini.-12", File, true},
-        {"Pelarin.ini.+12", File, true},
-        {"Pelarin.ini. 12", File, true},
-        {"Pelarin.ini.12.bak", File, true},
+        {"Pelarin.ini.pelarin-new-000000", File, false},
+        {"Pelarin.ini.pelarin-new-048213", File, false},
+        {"Pelarin.ini.pelarin-new-999999", File, false},
+        // A user's own copies: once taken for ours by the number after the dot.
+        {"Pelarin.ini.1", File, true},
+        {"Pelarin.ini.2024", File, true},
+        {"Pelarin.ini.123456", File, true},
+        {"Pelarin.ini.pelarin-new-1000000", File, true}, // seven digits: never made
+        {"Pelarin.ini.pelarin-new-48213", File, true},   // five digits: never made
+        {"Pelarin.ini.pelarin-new-", File, true},
+        {"Pelarin.ini.pelarin-new-12345a", File, true},
+        {"Pelarin.ini.pelarin-new-123456.bak", File, true},
         {"Pelarin.ini.bak", File, true},
         {"Pelarin.ini~", File, true},
-        {"Pelarin.ini123456", File, true},
-        {"pelarin.ini.123456", File, true}, // another file's, by the case of its name
-        {"Other.ini.123456", File, true},
-        {"xPelarin.ini.123456", File, true},
-        {"Pelarin.ini.111111", Folder, true},
-        {"Pelarin.ini.222222", Link, true},     // the link and what it leads to
-        {"Pelarin.ini.333333", HardLink, true}, // the file has another name too
-        {"Pelarin.ini.444444", Young, true},    // an older program's write may be under way
-        {"Pelarin.ini.555555", Foreign, true},  // another user's
+        {"Pelarin.inipelarin-new-123456", File, true},
+        {"pelarin.ini.pelarin-new-123456", File, true}, // another file's, by the case of its name
+        {"Other.ini.pelarin-new-123456", File, true},
+        {"xPelarin.ini.pelarin-new-123456", File, true},
+        {"Pelarin.ini.pelarin-new-111111", Folder, true},
+        {"Pelarin.ini.pelarin-new-222222", Link, true},     // the link and what it leads to
+        {"Pelarin.ini.pelarin-new-333333", HardLink, true}, // the file has another name too
+        {"Pelarin.ini.pelarin-new-444444", Young, true},    // a write may be under way
+        {"Pelarin.ini.pelarin-new-555555", Foreign, true},  // another user's
     };
     for (const Row &row : rows) {
         const std::string name = path(row.name);
