@@ -183,16 +183,22 @@ class BiblePrograms(ProgramTestCase):
         self.assertEqual(len(programs_on_this_desktop("xiphos")), 1)
         self.finish(process, window)
 
-    def test_missing_xiphos_opens_the_reader_with_the_package_to_install(self):
-        empty = os.path.join(self.home.name, "no-programs")
-        os.makedirs(empty)
-        process, window, app = self.open_pelarin("2026-06-27 08:00:00", "c:\\xiphos",
-                                                 env={"PATH": empty})
+    def press_until_the_reader_says(self, folder, path, note):
+        """Presses Psalms 119 with the Bible program `folder` and only `path` on the PATH, and
+        waits for the bridge's reader to show `note`; gives Pelarin's process and window."""
+        process, window, app = self.open_pelarin("2026-06-27 08:00:00", folder,
+                                                 env={"PATH": path})
         do_action(app, "push button", "Psalms 119")
         bridge = wait_for("the bridge serving", lambda: bus_owner_pid(QVWIN_NAME))
         reader = accessible_app_of(bridge)
-        note = "Xiphos is not installed: install the package xiphos"
         wait_for("the reader's note", lambda: note in accessible_names(reader, "label"))
+        return process, window
+
+    def test_missing_xiphos_opens_the_reader_with_the_package_to_install(self):
+        empty = os.path.join(self.home.name, "no-programs")
+        os.makedirs(empty)
+        process, window = self.press_until_the_reader_says(
+            "c:\\xiphos", empty, "Xiphos is not installed: install the package xiphos")
         self.screenshot("xiphos-missing")
         self.assertEqual(programs_on_this_desktop("xiphos"), [])
         self.finish(process, window)
@@ -206,13 +212,9 @@ class BiblePrograms(ProgramTestCase):
         with open(fake, "w") as f:
             f.write(f"#!/bin/sh\necho started >> '{starts}'\nexit 3\n")
         os.chmod(fake, 0o755)
-        process, window, app = self.open_pelarin("2026-06-27 08:00:00", "c:\\bibletime",
-                                                 env={"PATH": programs})
-        do_action(app, "push button", "Psalms 119")
-        bridge = wait_for("the bridge serving", lambda: bus_owner_pid(QVWIN_NAME))
-        reader = accessible_app_of(bridge)
-        note = "BibleTime ended before it could show the reading: it exited with status 3"
-        wait_for("the reader's note", lambda: note in accessible_names(reader, "label"))
+        process, window = self.press_until_the_reader_says(
+            "c:\\bibletime", programs,
+            "BibleTime ended before it could show the reading: it exited with status 3")
         self.screenshot("bibletime-ended")
         with open(starts) as f:
             self.assertEqual(f.read(), "started\n")
