@@ -279,8 +279,11 @@ TEST_P(ChildProgram, ReportsHowItEndedAndLeavesNoZombie)
     const auto child = bridges::startWatched(QStringLiteral("/bin/sh"), GetParam().arguments,
                                              [&](const bridges::ProgramEnd &end) { ended = end; });
     ASSERT_TRUE(child);
-    // A session of its own, as a detached start gives it.
-    EXPECT_EQ(getsid(child->pid()), child->pid());
+    // A session of its own, as a detached start gives it. A child that the system reaps by
+    // itself may be gone before it can be asked (a CI run caught it).
+    if (!GetParam().reapedElsewhere) {
+        EXPECT_EQ(getsid(child->pid()), child->pid());
+    }
     if (GetParam().endFromOutside)
         ::kill(child->pid(), SIGTERM);
     const bool hasEnded = QTest::qWaitFor([&] { return ended.has_value(); }, 10000);
