@@ -14,8 +14,8 @@ namespace reader {
 
 namespace {
 
-// A piece ends with the block in which it reaches this many characters: a chapter of the
-// Psalms, about 1 ms of copying and layout.
+// A piece ends with the block in which it reaches this many characters: a short chapter, about
+// a millisecond of copying and layout in a release build.
 constexpr int PieceCharacters = 4000;
 // A turn copies pieces until it has taken this long.
 constexpr qint64 TurnMilliseconds = 4;

@@ -16,7 +16,7 @@ namespace reader {
 // Puts a passage on show in a text view a piece at a time, one turn of the event loop each, the
 // top first. A view handed a whole new document lays it out in steps that grow to 200,000
 // characters, 45 to 65 ms each for the largest reading; a piece copied into the shown document
-// is laid out at once, so that no turn holds the GUI thread for more than about a piece's budget.
+// is laid out at once, so that a turn holds the GUI thread for a few milliseconds only.
 // The document shown in the end holds the same blocks and formats as the one handed in.
 class PassageShow : public QObject {
 public:
