@@ -43,13 +43,13 @@ void PassageShow::show(std::unique_ptr<QTextDocument> passage)
     m_shown = shown;
     // The first piece goes in before the view sees the document, which lays out only that.
     copyPiece();
-    // The view keeps the document; the one it had before goes (its own, the first, deletes
-    // itself).
+    // The view keeps the document; the one it had before goes, in a turn of its own (the view's
+    // own, the first, deletes itself).
     QTextDocument *previous = m_view->document();
     const bool ours = previous->parent() == m_view;
     m_view->setDocument(shown);
     if (ours)
-        delete previous;
+        previous->deleteLater();
     m_view->verticalScrollBar()->setValue(0);
     m_turn.start();
 }
@@ -57,8 +57,12 @@ void PassageShow::show(std::unique_ptr<QTextDocument> passage)
 void PassageShow::stop()
 {
     m_turn.stop();
-    m_source.reset();
     m_next = {};
+    // Freeing a large passage is a turn's work of its own.
+    if (QTextDocument *done = m_source.release()) {
+        done->setParent(this);
+        done->deleteLater();
+    }
 }
 
 void PassageShow::step()
