@@ -3,13 +3,15 @@
 
 // What the reader's text costs: building the Bible library's manager (the first time in the
 // process, and again), reading Psalms 119 from the installed KJV, and laying it out in the
-// reader's text view; the largest reading, on the library's thread and on the GUI thread; and
+// reader's text view; the largest reading, on the library's thread and on the GUI thread (handed
+// to the view whole, and a piece at a time as the reader shows it); and
 // the bound on the library: the check of every installed module's index before it is read, and
 // the most memory the process held. Prints medians; asserts nothing.
 //
 //   QT_QPA_PLATFORM=offscreen <build>/bin/pelarin_bench_bible [runs]
 
 #include "bible-programs/reader/BibleLibrary.h"
+#include "bible-programs/reader/PassageShow.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -90,38 +93,51 @@ int main(int argc, char *argv[])
 
     // The largest reading that fits the bound of a GoTo: what the library's thread does with it
     // (read it, make its HTML and its document), and what the GUI thread still does: put the
-    // document on show in a view on the screen, whose layout then runs in steps of the event
-    // loop. The longest step is what a click or a bus call may wait for.
+    // document on show in a view on the screen, handed whole (the view then lays it out in
+    // steps of the event loop) or a piece each turn as the reader does (PassageShow). The
+    // longest turn of the event loop is what a click or a bus call may wait for.
     const auto largest = *reading::chapterSpans("Psalms 1-150, Isaiah 1-66, Jeremiah 1-52");
-    std::vector<double> largestReads, largestShows, largestSteps;
+    std::vector<double> largestReads, wholeShows, wholeSteps, pieceShows, pieceSteps;
     {
         reader::BibleLibrary bible;
         QTextBrowser shown;
         shown.resize(560, 560);
         shown.show();
-        for (int run = 0; run < std::max(1, runs / 4); ++run) {
-            begin = Clock::now();
-            const auto verses = bible.passage(bible.choose({})->module, largest, {});
-            auto *document = new QTextDocument(&shown);
-            document->setDefaultStyleSheet(reader::passageStyleSheet());
-            document->setHtml(reader::passageHtml(*verses));
-            largestReads.push_back(millisSince(begin));
-            begin = Clock::now();
-            QTextDocument *previous = shown.document();
-            const bool ours = previous->parent() == &shown;
-            shown.setDocument(document);
-            if (ours)
-                delete previous;
-            largestShows.push_back(millisSince(begin));
-            // The event loop's longest turn over the next two seconds.
+        reader::PassageShow pieces(&shown);
+        // The event loop's longest turn over the next two seconds.
+        const auto longestTurn = [] {
             double longest = 0;
             const auto end = Clock::now() + std::chrono::seconds(2);
             while (Clock::now() < end) {
-                begin = Clock::now();
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-                longest = std::max(longest, millisSince(begin));
+                const auto turn = Clock::now();
+                QCoreApplication::processEvents();
+                longest = std::max(longest, millisSince(turn));
             }
-            largestSteps.push_back(longest);
+            return longest;
+        };
+        for (int run = 0; run < std::max(1, runs / 4); ++run) {
+            begin = Clock::now();
+            const auto verses = bible.passage(bible.choose({})->module, largest, {});
+            auto document = std::make_unique<QTextDocument>();
+            document->setDefaultStyleSheet(reader::passageStyleSheet());
+            document->setHtml(reader::passageHtml(*verses));
+            largestReads.push_back(millisSince(begin));
+            auto copy = std::unique_ptr<QTextDocument>(document->clone());
+
+            begin = Clock::now();
+            QTextDocument *previous = shown.document();
+            const bool ours = previous->parent() == &shown;
+            document->setParent(&shown);
+            shown.setDocument(document.release());
+            if (ours)
+                delete previous;
+            wholeShows.push_back(millisSince(begin));
+            wholeSteps.push_back(longestTurn());
+
+            begin = Clock::now();
+            pieces.show(std::move(copy));
+            pieceShows.push_back(millisSince(begin));
+            pieceSteps.push_back(longestTurn());
         }
     }
 
@@ -143,10 +159,11 @@ int main(int argc, char *argv[])
                 "set and laid out in the view %.1f ms\n",
                 runs, median(managers), median(psalms), median(html), median(layouts));
     std::printf("Psalms 1-150, Isaiah 1-66, Jeremiah 1-52, medians of %zu: read, HTML and "
-                "document %.1f ms (the library's thread); put on show %.1f ms and the longest "
-                "turn of the event loop after it %.1f ms (the GUI thread)\n",
-                largestReads.size(), median(largestReads), median(largestShows),
-                median(largestSteps));
+                "document %.1f ms (the library's thread); on the GUI thread, handed whole to the "
+                "view %.1f ms and the longest turn of the event loop after it %.1f ms; a piece "
+                "at a time %.1f ms and the longest turn after it %.1f ms\n",
+                largestReads.size(), median(largestReads), median(wholeShows), median(wholeSteps),
+                median(pieceShows), median(pieceSteps));
     std::printf("check of all %d installed modules before they are read, median: %.2f ms; the "
                 "most memory the process held: %ld KiB\n",
                 modules, median(checks), peakResidentKiB());

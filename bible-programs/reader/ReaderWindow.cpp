@@ -122,6 +122,7 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
     , m_translation(new QComboBox(this))
     , m_red(new QCheckBox(QStringLiteral("Words of Christ in red"), this))
     , m_text(new QTextBrowser(this))
+    , m_show(new PassageShow(m_text))
     , m_passages([this](const QList<Translation> &translations) { fillTranslations(translations); },
                  [this](ReadingResult &result) { showResult(result); })
 {
@@ -247,6 +248,7 @@ void ReaderWindow::showReading(const QString &reading, const QString &note)
 void ReaderWindow::showMessage(const QString &message)
 {
     m_reading.reset();
+    m_show->stop();
     m_text->setHtml(textParagraph(message));
     setWindowTitle(QGuiApplication::applicationDisplayName());
 }
@@ -273,6 +275,7 @@ void ReaderWindow::showResult(ReadingResult &result)
     // A reading replaced by a message meanwhile stays replaced.
     if (!m_reading || *m_reading != result.reading)
         return;
+    m_show->stop();
     switch (result.kind) {
     case ReadingResult::Kind::NoModule:
         showMessage(noModuleText());
@@ -289,17 +292,7 @@ void ReaderWindow::showResult(ReadingResult &result)
         setWindowTitle(QGuiApplication::applicationDisplayName());
         break;
     case ReadingResult::Kind::Passage: {
-        // The view keeps the document; the one it had before goes (its own, the first, it
-        // deletes itself).
-        QTextDocument *previous = m_text->document();
-        const bool ours = previous->parent() == m_text;
-        QTextDocument *document = result.document.release();
-        document->setParent(m_text);
-        document->setDefaultFont(m_text->font());
-        m_text->setDocument(document);
-        if (ours)
-            delete previous;
-        m_text->verticalScrollBar()->setValue(0);
+        m_show->show(std::move(result.document));
         setWindowTitle(result.reading + QStringLiteral(" (") + result.shown.abbreviation
                        + QLatin1Char(')'));
         break;
@@ -308,6 +301,11 @@ void ReaderWindow::showResult(ReadingResult &result)
     if (result.damaged)
         showNote(damagedText(result.damaged->abbreviation, result.damagedFile)
                  + QStringLiteral(" Shown in %1 meanwhile.").arg(result.shown.abbreviation));
+}
+
+bool ReaderWindow::showsWholeText() const
+{
+    return !m_show->busy();
 }
 
 void ReaderWindow::comeForward()

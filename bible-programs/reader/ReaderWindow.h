@@ -4,6 +4,7 @@
 
 #include "bible-programs/reader/BibleLibrary.h"
 #include "bible-programs/reader/PassageReader.h"
+#include "bible-programs/reader/PassageShow.h"
 #include "bible-programs/reader/ReaderSettings.h"
 
 #include <QCheckBox>
@@ -55,6 +56,10 @@ public:
     // Shows only `message`, as the window's one line of text: for a reader that cannot serve.
     void showMessage(const QString &message);
 
+    // False while a passage is still being put on show, a piece each turn of the event loop
+    // (see PassageShow), top first.
+    bool showsWholeText() const;
+
 protected:
     bool event(QEvent *event) override;
 
@@ -74,6 +79,7 @@ private:
     QComboBox *m_translation;
     QCheckBox *m_red;
     QTextBrowser *m_text;
+    PassageShow *m_show; // a child of m_text
     std::optional<QString> m_reading;
     QString m_readingNote;
     QList<Translation> m_translations;

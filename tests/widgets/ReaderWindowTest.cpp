@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -19,7 +20,9 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -217,10 +220,11 @@ private:
             [&] { return text(window)->document() != before || !changed.isEmpty(); }, 20000);
     }
 
-    // Shows `reading` and waits until the library's answer is in the window.
+    // Shows `reading` and waits until the library's answer is in the window, all of it.
     static bool showAndWait(ReaderWindow &window, const QString &reading, const QString &note = {})
     {
-        return changesText(window, [&] { window.showReading(reading, note); });
+        return changesText(window, [&] { window.showReading(reading, note); })
+            && QTest::qWaitFor([&] { return window.showsWholeText(); }, 20000);
     }
 
     // The tiny zText module "Tiny" (abbreviation TINY) with its `file` overwritten by random
@@ -620,10 +624,70 @@ private slots:
         QVERIFY(plainText(*window).startsWith(QStringLiteral("Obadiah\n1 The vision")));
     }
 
+    void showsThePassageAsOneDocumentWould_data()
+    {
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<bool>("wordsOfChristInRed");
+        // Put on show a piece at a time: each piece's first block keeps its own format (a
+        // chapter's heading lost its heading format to the block before it).
+        QTest::newRow("largest") << LargestReading << true;
+        QTest::newRow("psalm titles, one chapter") << QStringLiteral("Psalms 119") << true;
+        QTest::newRow("book of one chapter") << QStringLiteral("Obadiah") << true;
+        QTest::newRow("red letters") << QStringLiteral("Matthew 5-7") << true;
+        QTest::newRow("no red letters") << QStringLiteral("Matthew 5-7") << false;
+    }
+
+    void showsThePassageAsOneDocumentWould()
+    {
+        QFETCH(QString, reading);
+        QFETCH(bool, wordsOfChristInRed);
+        auto window = openReader();
+        if (!wordsOfChristInRed) {
+            red(*window)->setChecked(false);
+        }
+        QVERIFY(showAndWait(*window, reading));
+        reader::BibleLibrary bible;
+        const auto verses =
+            bible.passage(bible.choose({})->module, *reading::chapterSpans(reading.toStdString()),
+                          {wordsOfChristInRed});
+        QVERIFY(verses && !verses->empty());
+        QTextDocument whole;
+        whole.setDefaultStyleSheet(reader::passageStyleSheet());
+        whole.setDefaultFont(text(*window)->font());
+        whole.setHtml(reader::passageHtml(*verses));
+        QTextDocument *shown = text(*window)->document();
+        QCOMPARE(shown->blockCount(), whole.blockCount());
+        QCOMPARE(shown->toPlainText(), whole.toPlainText());
+        QCOMPARE(shown->toHtml(), whole.toHtml());
+        QCOMPARE(text(*window)->verticalScrollBar()->value(), 0);
+    }
+
+    void keepsAnsweringWhileALargeReadingIsRead_data()
+    {
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QString>("lastWords");
+        // Reading and making the passage took the window seconds here when it did it itself;
+        // the view's own layout of the whole document then took steps of 45 to 65 ms.
+        QTest::newRow("largest") << LargestReading << QStringLiteral("all the days of his life.");
+        QTest::newRow("longest chapter")
+            << QStringLiteral("Psalms 119") << QStringLiteral("I do not forget thy commandments.");
+    }
+
     void keepsAnsweringWhileALargeReadingIsRead()
     {
+        QFETCH(QString, reading);
+        QFETCH(QString, lastWords);
         auto window = openReader();
         QVERIFY(showAndWait(*window, QStringLiteral("Jude")));
+        // Until the passage is in the view to its last verse, and laid out.
+        const auto shown = [&] {
+            const QTextBlock last = text(*window)->document()->lastBlock();
+            return window->windowTitle() == reading + QStringLiteral(" (KJV)")
+                && last.text().trimmed().endsWith(lastWords) && last.layout()
+                && last.layout()->lineCount() > 0;
+        };
+        // The event loop alone runs meanwhile (QTest's waits rest between their turns).
+        QEventLoop loop;
         QElapsedTimer clock;
         qint64 last = 0;
         qint64 longestGap = 0;
@@ -634,17 +698,18 @@ private slots:
             ++ticks;
             longestGap = std::max(longestGap, clock.elapsed() - last);
             last = clock.elapsed();
+            if (shown())
+                loop.quit();
         });
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
         clock.start();
         tick.start();
-        // Reading and making the passage took the window seconds here when it did it itself.
-        window->showReading(LargestReading);
+        window->showReading(reading);
         longestGap = clock.elapsed();
-        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), LargestReading + QStringLiteral(" (KJV)"),
-                                  30000);
-        qInfo() << "longest gap" << longestGap << "ms of" << clock.elapsed() << "ms," << ticks
-                << "ticks";
-        QVERIFY(ticks > 0);
+        loop.exec();
+        qInfo() << reading << "longest gap" << longestGap << "ms of" << clock.elapsed() << "ms,"
+                << ticks << "ticks";
+        QVERIFY2(shown(), qPrintable(text(*window)->document()->lastBlock().text()));
         QVERIFY2(longestGap < 50, qPrintable(QString::number(longestGap)));
     }
 
