@@ -32,8 +32,8 @@ struct ReadingResult {
     };
     Kind kind = Kind::NoPassage;
     QString reading;
-    // The passage, made and laid out for the text view off the GUI thread (passageHtml with
-    // passageStyleSheet); it belongs to the GUI thread once handed on.
+    // The passage as a document, built off the GUI thread (passageHtml with passageStyleSheet);
+    // it belongs to the GUI thread once handed on, where PassageShow lays it out in pieces.
     std::unique_ptr<QTextDocument> document;
     Translation shown;
     // The chosen translation when it was found damaged, with its damaged file: the reason for
