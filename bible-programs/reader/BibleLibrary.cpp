@@ -3,9 +3,9 @@
 #include "BibleLibrary.h"
 
 #include "ModuleCheck.h"
+#include "OsisRepair.h"
 
 #include <localemgr.h>
-#include <markupfiltmgr.h>
 #include <swmgr.h>
 #include <swmodule.h>
 #include <versekey.h>
@@ -61,7 +61,7 @@ BibleLibrary::BibleLibrary()
 {
     const std::lock_guard lock(libraryLock());
     useEnglishBookNamesOnly();
-    m_manager = std::make_unique<sword::SWMgr>(new sword::MarkupFilterMgr(sword::FMT_XHTML));
+    m_manager = std::make_unique<sword::SWMgr>(new RepairingFilterMgr(sword::FMT_XHTML));
     for (const auto &[name, module] : m_manager->getModules()) {
         if (std::strcmp(module->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
             continue;

@@ -9,6 +9,10 @@
 
 #include <QRegularExpression>
 
+#include <markupfiltmgr.h>
+#include <swmgr.h>
+#include <swmodule.h>
+#include <versekey.h>
 #include <versificationmgr.h>
 
 #include <gtest/gtest.h>
@@ -53,6 +57,54 @@ protected:
     tests::TempFolder m_home;
 };
 
+// The words of a verse as the library's own plain rendering has them, with Strong's numbers,
+// footnotes and headings off as the reader has them. That rendering leaves some markers of the
+// module in (`\nd`, `\nd*`, `<H0398>`): they are no words and go from this reference only.
+class PlainText {
+public:
+    PlainText()
+        : m_manager(new sword::MarkupFilterMgr(sword::FMT_PLAIN))
+    {
+        for (const char *option :
+             {"Footnotes", "Cross-references", "Strong's Numbers", "Morphological Tags", "Lemmas",
+              "Textual Variants", "Words of Christ in Red"})
+            m_manager.setGlobalOption(option, "Off");
+        // As in the reader: the titles before a verse go from its text, its closing words stay.
+        m_manager.setGlobalOption("Headings", "On");
+    }
+
+    QString words(const QString &module, const std::string &osisBook, int chapter, int verse)
+    {
+        sword::SWModule *text = m_manager.getModule(module.toUtf8().constData());
+        if (!text)
+            return {};
+        sword::VerseKey key;
+        key.setText(
+            (osisBook + ' ' + std::to_string(chapter) + ':' + std::to_string(verse)).c_str());
+        text->setKey(key);
+        // Headings before a verse are left out of its text only into its attributes.
+        text->setProcessEntryAttributes(true);
+        static const QRegularExpression markers(QStringLiteral(R"(\\\+?nd\*?|<[GH]\d+>)"));
+        return QString::fromUtf8(text->renderText().c_str()).remove(markers).simplified();
+    }
+
+private:
+    sword::SWMgr m_manager;
+};
+
+// The words of a verse as the reader shows them: its markup and spacing go, its characters stay.
+QString shownWords(const QString &html)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QString text = QString(html).remove(tag);
+    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return text.simplified();
+}
+
 int kjvVerses(const reading::ChapterSpan &span, int chapter)
 {
     const sword::VersificationMgr::System *kjv =
@@ -88,6 +140,39 @@ TEST_F(Bible, EveryReadingOfTheYearIsTheWholePassageInTheKingJamesVersion)
         EXPECT_EQ(last.chapter, spans->back().lastChapter);
         EXPECT_EQ(last.verse, kjvVerses(spans->back(), spans->back().lastChapter));
     }
+}
+
+TEST_F(Bible, EveryVerseOfTheYearHasAllTheWordsOfThePlainTextInTheKingJamesVersion)
+{
+    BibleLibrary bible;
+    const QString module = kjv(bible);
+    PlainText reference;
+    schedule::ReadingTable table;
+    schedule::fillReadings(table);
+    int differing = 0;
+    qsizetype wordsLost = 0;
+    for (std::size_t row = 0; row < schedule::LeapDayRow; ++row) {
+        const std::string reading = table[row].str();
+        const auto spans = reading::chapterSpans(reading);
+        ASSERT_TRUE(spans) << reading;
+        for (const PassageVerse &verse : read(bible, reading.c_str(), module)) {
+            std::string osisBook;
+            for (const reading::ChapterSpan &span : *spans) {
+                if (span.book == verse.book.toStdString())
+                    osisBook = span.osisId;
+            }
+            const QString expected = reference.words(module, osisBook, verse.chapter, verse.verse);
+            const QString shown = shownWords(verse.html);
+            if (shown == expected)
+                continue;
+            ++differing;
+            wordsLost += expected.count(QLatin1Char(' ')) - shown.count(QLatin1Char(' '));
+            ADD_FAILURE() << osisBook << ' ' << verse.chapter << ':' << verse.verse
+                          << "\n shown: " << shown.toStdString()
+                          << "\n plain: " << expected.toStdString();
+        }
+    }
+    EXPECT_EQ(differing, 0) << wordsLost << " words fewer than the plain text";
 }
 
 struct AnchorCase {
@@ -177,6 +262,59 @@ TEST_F(Bible, FindsAModuleOfTheUsersOwnBesideTheInstalledOnes)
     EXPECT_FALSE(
         bible.passage(QStringLiteral("NotInstalled"), *reading::chapterSpans("Genesis 1"), {}));
 }
+
+struct MarkupCase {
+    const char *name;
+    const char *osis;
+    const char *shown;
+};
+
+class Markup : public Bible, public testing::WithParamInterface<MarkupCase> {};
+
+// Every word of a verse and nothing but its words, whatever the module's markup.
+TEST_P(Markup, ShowsTheWordsOfTheVerse)
+{
+    // Compressed in blocks, as Debian's KJV is.
+    ASSERT_TRUE(makeTinyModule(m_home.qPath(), QStringLiteral("Tiny"), QStringLiteral("TINY"),
+                               {{"Exod 17:16", GetParam().osis}}, TinyDriver::ZText));
+    BibleLibrary bible;
+    const std::vector<PassageVerse> verses = read(bible, "Exodus 17", QStringLiteral("Tiny"));
+    ASSERT_EQ(verses.size(), 1u);
+    EXPECT_EQ(shownWords(verses.front().html).toStdString(), GetParam().shown)
+        << verses.front().html.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bible, Markup,
+    testing::Values(
+        // A USFM mark opened the name and its end tag had no start: the rest of the verse went.
+        MarkupCase{"BrokenDivineName",
+                   R"(Because the \nd <w lemma="strong:H3050">LORD</w></divineName> hath sworn )"
+                   R"(that the <divineName><w lemma="strong:H3068">LORD</w></divineName> will )"
+                   R"(have war.)",
+                   "Because the LORD hath sworn that the LORD will have war."},
+        // Both USFM marks stood for the tags.
+        MarkupCase{"UsfmDivineName", R"(I am \nd LORD\nd* thy God.)", "I am LORD thy God."},
+        // An end tag with nothing open hid the rest.
+        MarkupCase{"UnopenedEnd", R"(the LORD</divineName> is here.)", "the LORD is here."},
+        // Only the first number carried its prefix; the second showed as a link.
+        MarkupCase{"UnprefixedStrongsNumber",
+                   R"(wherein there is <w lemma="strong:H5315 H2416" morph="x">life</w>,)",
+                   "wherein there is life,"},
+        // Footnotes stay out, marks of a name in them too.
+        MarkupCase{"Footnote",
+                   R"(The <w lemma="strong:H3068">end</w><note type="x-footnote" n="a">Or, )"
+                   R"(\+nd LORD\+nd* here</note> comes.)",
+                   "The end comes."},
+        // A name in added words, written small, showed as "Lord" beside "LORD".
+        MarkupCase{"SmallDivineName",
+                   R"(for <transChange type="added"><divineName>Lord</divineName></transChange> )"
+                   R"(seeth not)",
+                   "for LORD seeth not"},
+        // Words the translators added stay, in their own markup.
+        MarkupCase{"AddedWords", R"(he <transChange type="added">was</transChange> there.)",
+                   "he was there."}),
+    tests::RowName());
 
 TEST_F(Bible, AnEmptyLibraryHasNoTranslation)
 {
