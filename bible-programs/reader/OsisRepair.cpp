@@ -37,20 +37,38 @@ std::size_t usfmMark(std::string_view text, std::size_t at, bool &start)
     return 0;
 }
 
+// Appends `words` in capitals, as the library's plain text has a divine name: a word's ending
+// after an apostrophe ("LORD's") stays as it is.
+void appendCapitalWords(sword::SWBuf &out, std::string_view words)
+{
+    while (!words.empty()) {
+        const std::size_t straight = words.find('\'');
+        const std::size_t curly = words.find("\u2019");
+        const std::size_t apostrophe = std::min(straight, curly);
+        sword::SWBuf run(words.substr(0, apostrophe).data(), words.substr(0, apostrophe).size());
+        sword::StringMgr::getSystemStringMgr()->upperUTF8(run.getRawData(),
+                                                          static_cast<unsigned>(run.size()));
+        out.append(run.c_str());
+        if (apostrophe == std::string_view::npos)
+            return;
+        const std::size_t wordEnd =
+            std::min(words.find_first_of(" \t\n", apostrophe), words.size());
+        out.append(words.data() + apostrophe, static_cast<long>(wordEnd - apostrophe));
+        words.remove_prefix(wordEnd);
+    }
+}
+
 // Appends `words` in capitals, its entities (`&amp;`) as they are.
 void appendCapitals(sword::SWBuf &out, std::string_view words)
 {
     while (!words.empty()) {
         const std::size_t entity = words.find('&');
-        sword::SWBuf run(words.substr(0, entity).data(), words.substr(0, entity).size());
-        sword::StringMgr::getSystemStringMgr()->upperUTF8(run.getRawData(),
-                                                          static_cast<unsigned>(run.size()));
-        out.append(run.c_str());
+        appendCapitalWords(out, words.substr(0, entity));
         if (entity == std::string_view::npos)
             return;
         const std::size_t end = words.find(';', entity);
-        const std::size_t length = end == std::string_view::npos ? words.size() - entity
-                                                                 : end + 1 - entity;
+        const std::size_t length =
+            end == std::string_view::npos ? words.size() - entity : end + 1 - entity;
         out.append(words.data() + entity, static_cast<long>(length));
         words.remove_prefix(entity + length);
     }

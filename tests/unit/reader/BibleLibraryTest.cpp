@@ -311,6 +311,9 @@ INSTANTIATE_TEST_SUITE_P(
                    R"(for <transChange type="added"><divineName>Lord</divineName></transChange> )"
                    R"(seeth not)",
                    "for LORD seeth not"},
+        // The ending after an apostrophe stays small, as in the plain text.
+        MarkupCase{"DivineNamePossessive", "the <divineName>Lord\u2019s</divineName> passover",
+                   "the LORD\u2019s passover"},
         // Words the translators added stay, in their own markup.
         MarkupCase{"AddedWords", R"(he <transChange type="added">was</transChange> there.)",
                    "he was there."}),
