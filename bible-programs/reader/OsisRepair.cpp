@@ -94,6 +94,7 @@ char OsisRepair::processText(sword::SWBuf &text, const sword::SWKey *, const swo
         --openNames;
     };
     int openNotes = 0;
+    int openAdded = 0;
     std::size_t at = 0;
     while (at < in.size()) {
         const char c = in[at];
@@ -125,6 +126,8 @@ char OsisRepair::processText(sword::SWBuf &text, const sword::SWKey *, const swo
             }
             if (openNotes > 0)
                 continue;
+            if (std::strcmp(name, "transChange") == 0 && !tag.isEmpty())
+                openAdded += tag.isEndTag() ? (openAdded > 0 ? -1 : 0) : 1;
             if (std::strcmp(name, "divineName") == 0 && !tag.isEmpty()) {
                 tag.isEndTag() ? closeName() : openName();
                 continue;
@@ -139,10 +142,10 @@ char OsisRepair::processText(sword::SWBuf &text, const sword::SWKey *, const swo
             out.append(raw);
             continue;
         }
-        // The words of a divine name are in capitals, as the plain text has them: some modules
-        // write them in small letters where the name stands in added words.
+        // A divine name in added words is in capitals, as the plain text has it: some modules
+        // write it in small letters there.
         const std::size_t next = std::min(in.find_first_of("<\\", at + 1), in.size());
-        if (openNames > 0)
+        if (openNames > 0 && openAdded > 0)
             appendCapitals(out, in.substr(at, next - at));
         else
             out.append(in.data() + at, static_cast<long>(next - at));

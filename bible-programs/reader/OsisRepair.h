@@ -12,8 +12,8 @@ namespace reader {
 // `\nd*`, and `\+nd ` / `\+nd*` inside notes) where the OSIS tag belongs, or an end tag with no
 // start: the library's XHTML filter hides everything after a divine name until its end tag, so
 // such a verse lost its ending. The marks become tags, an end tag with nothing open goes, a name
-// still open at the end of the entry is closed, and the words of a name are put in capitals, as
-// the plain text has them (some modules write them small inside added words). The `lemma` and
+// still open at the end of the entry is closed, and a name in words the translators added is put
+// in capitals, as the plain text has it (some modules write it small there). The `lemma` and
 // `morph` of every word and every note go too: the reader never shows Strong's numbers,
 // morphology or notes, and the library's Strong's filter leaves behind every number of a lemma
 // but the first, which alone carries the "strong:" prefix. Anything else passes unchanged,

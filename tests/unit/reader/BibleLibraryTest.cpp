@@ -312,8 +312,13 @@ INSTANTIATE_TEST_SUITE_P(
                    R"(seeth not)",
                    "for LORD seeth not"},
         // The ending after an apostrophe stays small, as in the plain text.
-        MarkupCase{"DivineNamePossessive", "the <divineName>Lord\u2019s</divineName> passover",
+        MarkupCase{"DivineNamePossessive",
+                   R"(the <transChange type="added"><divineName>Lord’s</divineName>)"
+                   R"(</transChange> passover)",
                    "the LORD\u2019s passover"},
+        // Elsewhere a name stays as the module writes it.
+        MarkupCase{"DivineNameOutsideAddedWords", "his name <divineName>Jah</divineName>",
+                   "his name Jah"},
         // Words the translators added stay, in their own markup.
         MarkupCase{"AddedWords", R"(he <transChange type="added">was</transChange> there.)",
                    "he was there."}),
