@@ -358,10 +358,8 @@ void SystemLauncher::winExec(std::string_view commandLine, int showCommand, QObj
 void neverAutoLaunchSessionBus()
 {
     const char *address = std::getenv(SessionBusVariable);
-    if (address && *address)
-        return;
-    ::setenv(SessionBusVariable, NoSessionBus, 1);
-    sessionBusVariableIsOurs = true;
+    if (!address || !*address)
+        cutOffSessionBus();
 }
 
 void cutOffSessionBus()
