@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include <algorithm>
 #include <functional>
 #include <utility>
 
