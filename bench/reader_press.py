@@ -85,17 +85,17 @@ def main():
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     display = xwindows.open_display()
 
-    cold, warm = [], []
+    cold, warm = [], {reading: [] for reading in READINGS[1:]}
     for run in range(runs):
         took, reader = press(bus, display, qvwin, env, READINGS[0])
         cold.append(took)
         for reading in READINGS[1:]:
             took, _ = press(bus, display, qvwin, env, reading)
-            warm.append(took)
+            warm[reading].append(took)
         os.kill(owner_pid(bus), 15)
         reader.wait()
         wait(lambda: not has_owner(bus))
-        print(f"run {run + 1}/{runs}: cold {cold[-1]:.1f} ms, warm {warm[-4:]}", file=sys.stderr)
+        print(f"run {run + 1}/{runs}: cold {cold[-1]:.1f} ms", file=sys.stderr)
 
     # A second start while the reader serves: it looks at the bus and leaves.
     reader = subprocess.Popen([qvwin], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -111,9 +111,12 @@ def main():
     reader.terminate()
     reader.wait()
 
-    print(f"press to text on screen, medians of {runs} cold and {len(warm)} warm presses")
-    print(f"  cold (the press starts the reader): {statistics.median(cold):7.1f} ms")
-    print(f"  warm (the reader runs):             {statistics.median(warm):7.1f} ms")
+    print(f"press to text on screen, medians of {runs} presses each")
+    print(f"  cold (the press starts the reader), {READINGS[0]}: {statistics.median(cold):7.1f} ms")
+    every = [took for times in warm.values() for took in times]
+    print(f"  warm (the reader runs), all readings: {statistics.median(every):7.1f} ms")
+    for reading, times in warm.items():
+        print(f"    {reading:24} {statistics.median(times):7.1f} ms")
     print(f"second start while the reader serves, median of {len(seconds)}:"
           f" {statistics.median(seconds):.2f} ms (/bin/true started the same way:"
           f" {statistics.median(baseline):.2f} ms)")

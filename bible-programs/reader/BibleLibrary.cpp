@@ -5,12 +5,16 @@
 #include "ModuleCheck.h"
 #include "OsisRepair.h"
 
+#include <listkey.h>
 #include <localemgr.h>
 #include <swmgr.h>
 #include <swmodule.h>
 #include <versekey.h>
 #include <versificationmgr.h>
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -41,6 +45,28 @@ std::recursive_mutex &libraryLock()
 {
     static std::recursive_mutex lock;
     return lock;
+}
+
+// The book of `key` counted over both testaments, [1, books].
+int bookNumber(const sword::VerseKey &key, const sword::VersificationMgr::System &system)
+{
+    return key.getTestament() == 2 ? key.getBook() + system.getBMAX()[0] : key.getBook();
+}
+
+// The numbers that end a text of one part with no chapter mark ("Jude 3", "Obad 1-3"): for a
+// book of one chapter they are verses, where the library's parser takes them for chapters.
+std::optional<std::pair<int, int>> trailingNumbers(const QString &text)
+{
+    if (text.contains(QLatin1Char(':')) || text.contains(QLatin1Char(';'))
+        || text.contains(QLatin1Char(',')))
+        return std::nullopt;
+    static const QRegularExpression numbers(
+        QStringLiteral("\\D\\s*(\\d{1,3})\\s*(?:[-\u2013]\\s*(\\d{1,3}))?\\s*$"));
+    const QRegularExpressionMatch match = numbers.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int first = match.captured(1).toInt();
+    return std::pair{first, match.hasCaptured(2) ? match.captured(2).toInt() : first};
 }
 
 } // namespace
@@ -127,9 +153,10 @@ QString BibleLibrary::damagedFile(const QString &module)
     return damaged;
 }
 
-std::optional<std::vector<PassageVerse>>
-BibleLibrary::passage(const QString &module, const std::vector<reading::ChapterSpan> &spans,
-                      const RenderOptions &options, const std::function<bool()> &wanted)
+std::optional<std::vector<PassageVerse>> BibleLibrary::passage(const QString &module,
+                                                               const std::vector<VerseSpan> &spans,
+                                                               const RenderOptions &options,
+                                                               const std::function<bool()> &wanted)
 {
     const std::lock_guard lock(libraryLock());
     sword::SWModule *text = m_manager->getModule(module.toUtf8().constData());
@@ -155,12 +182,13 @@ BibleLibrary::passage(const QString &module, const std::vector<reading::ChapterS
     verseKey->setAutoNormalize(false);
 
     std::vector<PassageVerse> verses;
-    for (const reading::ChapterSpan &span : spans) {
+    for (const VerseSpan &span : spans) {
         const int number = system->getBookNumberByOSISName(span.osisId.c_str()); // [1, books]
         if (number < 1 || number > system->getBookCount())
             return std::nullopt;
         const sword::VersificationMgr::Book *book = system->getBook(number - 1);
-        if (span.lastChapter > book->getChapterMax())
+        if (span.firstChapter < 1 || span.lastChapter > book->getChapterMax()
+            || span.firstChapter > span.lastChapter)
             return std::nullopt;
         const int oldTestament = system->getBMAX()[0];
         const bool onlyChapter = book->getChapterMax() == 1;
@@ -170,7 +198,11 @@ BibleLibrary::passage(const QString &module, const std::vector<reading::ChapterS
         for (int chapter = span.firstChapter; chapter <= span.lastChapter; ++chapter) {
             verseKey->setChapter(chapter);
             const int verseCount = book->getVerseMax(chapter);
-            for (int verse = 1; verse <= verseCount; ++verse) {
+            const int firstVerse = chapter == span.firstChapter ? span.firstVerse : 1;
+            const int lastVerse = chapter == span.lastChapter && span.lastVerse > 0
+                ? std::min(span.lastVerse, verseCount)
+                : verseCount;
+            for (int verse = firstVerse; verse <= lastVerse; ++verse) {
                 if (wanted && !wanted())
                     return std::nullopt;
                 verseKey->setVerse(verse);
@@ -184,8 +216,13 @@ BibleLibrary::passage(const QString &module, const std::vector<reading::ChapterS
                 const QString html = verseHtml(text->renderText());
                 if (html.isEmpty())
                     continue;
-                PassageVerse entry{
-                    QString::fromStdString(span.book), onlyChapter, chapter, verse, {}, html};
+                PassageVerse entry{QString::fromStdString(span.book),
+                                   QString::fromStdString(span.osisId),
+                                   onlyChapter,
+                                   chapter,
+                                   verse,
+                                   {},
+                                   html};
                 // Headings come apart from the verse text, in the library's own markup.
                 const auto heading = text->getEntryAttributes().find("Heading");
                 if (heading != text->getEntryAttributes().end()) {
@@ -203,6 +240,85 @@ BibleLibrary::passage(const QString &module, const std::vector<reading::ChapterS
         }
     }
     return verses;
+}
+
+std::optional<std::vector<VerseSpan>> BibleLibrary::typedPassage(const QString &module,
+                                                                 const QString &typed)
+{
+    const QString text = typed.simplified();
+    // Numbers alone would be read as verses of Genesis 1.
+    if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }))
+        return std::nullopt;
+    const std::lock_guard lock(libraryLock());
+    sword::SWModule *bible = m_manager->getModule(module.toUtf8().constData());
+    if (!bible || std::strcmp(bible->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
+        return std::nullopt;
+    std::unique_ptr<sword::SWKey> key(bible->createKey());
+    auto *verseKey = dynamic_cast<sword::VerseKey *>(key.get());
+    if (!verseKey)
+        return std::nullopt;
+    const sword::VersificationMgr::System *system =
+        sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(
+            verseKey->getVersificationSystem());
+    if (!system)
+        return std::nullopt;
+    // Numbers past the end of a chapter or book stay as typed, so that they can be refused
+    // rather than moved on into the next chapter or book.
+    verseKey->setAutoNormalize(false);
+    sword::ListKey list = verseKey->parseVerseList(text.toUtf8().constData(), *verseKey, true);
+    if (list.getCount() < 1)
+        return std::nullopt;
+
+    std::vector<VerseSpan> spans;
+    const int count = static_cast<int>(list.getCount());
+    for (int index = 0; index < count; ++index) {
+        const auto *element = dynamic_cast<const sword::VerseKey *>(list.getElement(index));
+        if (!element)
+            return std::nullopt;
+        const sword::VerseKey lower =
+            element->isBoundSet() ? element->getLowerBound() : sword::VerseKey(*element);
+        const sword::VerseKey upper =
+            element->isBoundSet() ? element->getUpperBound() : sword::VerseKey(*element);
+        const int number = bookNumber(lower, *system);
+        if (number < 1 || number > system->getBookCount())
+            return std::nullopt;
+        const sword::VersificationMgr::Book *book = system->getBook(number - 1);
+        const std::string osisId = book->getOSISName();
+        const reading::Book *known = nullptr;
+        for (const reading::Book &candidate : reading::books()) {
+            if (candidate.osisId == osisId)
+                known = &candidate;
+        }
+        VerseSpan span{known ? std::string(known->name) : std::string(book->getLongName()), osisId};
+        const int chapters = book->getChapterMax();
+        const auto numbers = count == 1 && chapters == 1 ? trailingNumbers(text) : std::nullopt;
+        if (numbers) {
+            span.firstVerse = numbers->first;
+            span.lastVerse = numbers->second;
+        } else {
+            span.firstChapter = lower.getChapter();
+            span.firstVerse = std::max(1, static_cast<int>(lower.getVerse()));
+            if (bookNumber(upper, *system) != number || upper.getChapter() > chapters) {
+                span.lastChapter = chapters;
+                span.lastVerse = 0;
+            } else {
+                span.lastChapter = std::max(1, static_cast<int>(upper.getChapter()));
+                span.lastVerse = upper.getVerse();
+            }
+        }
+        if (span.firstChapter < 1 || span.firstChapter > chapters
+            || span.firstVerse > book->getVerseMax(span.firstChapter))
+            return std::nullopt;
+        const int lastOfChapter = book->getVerseMax(span.lastChapter);
+        if (span.lastVerse <= 0 || span.lastVerse >= lastOfChapter)
+            span.lastVerse = span.firstVerse == 1 ? 0 : lastOfChapter;
+        if (span.lastChapter < span.firstChapter
+            || (span.lastChapter == span.firstChapter && span.lastVerse != 0
+                && span.lastVerse < span.firstVerse))
+            return std::nullopt;
+        spans.push_back(std::move(span));
+    }
+    return spans;
 }
 
 QString passageHtml(const std::vector<PassageVerse> &verses)

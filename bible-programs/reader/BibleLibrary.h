@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #pragma once
 
+#include "bible-programs/reader/PassageReference.h"
 #include "reading/Passage.h"
 
 #include <QList>
@@ -37,6 +38,7 @@ struct Translation {
 // One verse of a passage, as HTML ready for a rich-text view.
 struct PassageVerse {
     QString book;     // as the schedule writes it
+    QString osisId;   // the book's OSIS id
     bool onlyChapter; // the book has a single chapter
     int chapter;
     int verse;
@@ -88,9 +90,27 @@ public:
     // (damagedFile), when a span's book or chapter is not in the module's versification, and
     // as soon as `wanted`, asked before each verse, says false.
     std::optional<std::vector<PassageVerse>> passage(const QString &module,
-                                                     const std::vector<reading::ChapterSpan> &spans,
+                                                     const std::vector<VerseSpan> &spans,
                                                      const RenderOptions &options,
                                                      const std::function<bool()> &wanted = {});
+    // The same for whole chapters.
+    std::optional<std::vector<PassageVerse>> passage(const QString &module,
+                                                     const std::vector<reading::ChapterSpan> &spans,
+                                                     const RenderOptions &options,
+                                                     const std::function<bool()> &wanted = {})
+    {
+        return passage(module, verseSpans(spans), options, wanted);
+    }
+
+    // The verses that `text` names as a person types a passage ("John 3", "Ps 119:89-176",
+    // "1 Cor 13", "jn 3:16", "Jude 3", "Gen 1-4; Ps 23"), read by the library's own parser in
+    // the versification of the module `module`. A book of one chapter followed by numbers alone
+    // takes them for verses ("Jude 3", "Obad 1-3"); a span that ends past the end of its chapter
+    // ends with the chapter ("Rev 22:21-23"), and whole chapters are written as such (lastVerse
+    // 0). Gives std::nullopt for what names no verse of the module: an unknown book, a chapter
+    // or first verse that the book does not have ("Genesis 51", "Gen 1:40"), a span that ends
+    // before it begins, and when the module is not installed.
+    std::optional<std::vector<VerseSpan>> typedPassage(const QString &module, const QString &text);
 
 private:
     std::unique_ptr<sword::SWMgr> m_manager;
@@ -99,7 +119,8 @@ private:
 };
 
 // A passage as one HTML document: a heading for each chapter ("Genesis 1", or only the book's
-// name for a book of one chapter), then the module's headings and the numbered verses.
+// name for a book of one chapter), then the module's headings and the numbered verses: each
+// verse a paragraph that begins with its number and a no-break space.
 QString passageHtml(const std::vector<PassageVerse> &verses);
 
 // The style sheet that goes with passageHtml.

@@ -3,11 +3,38 @@
 #include "PassageReader.h"
 
 #include <QMetaObject>
+#include <QTextBlock>
 #include <QThread>
 
 #include <utility>
 
 namespace reader {
+
+namespace {
+
+// The blocks of `document`, made from passageHtml(verses), where the verses begin: in order, the
+// first block after the one before that begins with the verse's number and a no-break space.
+// What the module puts in a verse never moves the others.
+std::vector<VerseStart> verseStarts(const QTextDocument &document,
+                                    const std::vector<PassageVerse> &verses)
+{
+    std::vector<VerseStart> starts;
+    starts.reserve(verses.size());
+    QTextBlock block = document.begin();
+    for (const PassageVerse &verse : verses) {
+        const QString begins = QString::number(verse.verse) + QChar::Nbsp;
+        for (QTextBlock look = block; look.isValid(); look = look.next()) {
+            if (look.text().startsWith(begins)) {
+                starts.push_back({look.blockNumber(), verse.osisId, verse.chapter, verse.verse});
+                block = look.next();
+                break;
+            }
+        }
+    }
+    return starts;
+}
+
+} // namespace
 
 PassageReader::PassageReader(std::function<void(const QList<Translation> &)> translationsFound,
                              std::function<void(ReadingResult &)> shown, QObject *parent)
@@ -41,12 +68,12 @@ void PassageReader::prepare()
 }
 
 void PassageReader::read(const QString &reading, const QString &preferred,
-                         const RenderOptions &options)
+                         const RenderOptions &options, Source source)
 {
     const std::uint64_t serial = ++m_latest;
     {
         std::lock_guard lock(m_mutex);
-        m_pending = Request{serial, reading, preferred, options};
+        m_pending = Request{serial, reading, preferred, options, source};
     }
     m_wake.notify_one();
 }
@@ -127,7 +154,15 @@ ReadingResult PassageReader::answer(BibleLibrary &library, const Request &reques
         }
     }
     result.shown = *shown;
-    const auto spans = reading::chapterSpans(request.reading.toStdString());
+    std::optional<std::vector<VerseSpan>> spans;
+    result.title = request.reading;
+    if (const auto chapters = reading::chapterSpans(request.reading.toStdString())) {
+        spans = verseSpans(*chapters);
+    } else if (request.source == Source::Typed) {
+        spans = library.typedPassage(shown->module, request.reading);
+        if (spans)
+            result.title = QString::fromStdString(referenceText(*spans));
+    }
     const auto wanted = [this, serial = request.serial] { return !m_stop && m_latest == serial; };
     const auto verses =
         spans ? library.passage(shown->module, *spans, request.options, wanted) : std::nullopt;
@@ -136,11 +171,13 @@ ReadingResult PassageReader::answer(BibleLibrary &library, const Request &reques
         return result;
     }
     result.kind = ReadingResult::Kind::Passage;
+    result.spans = std::move(*spans);
     // Parsing the HTML of a large reading costs the GUI thread more than it may take; the view
     // is handed the document ready.
     result.document = std::make_unique<QTextDocument>();
     result.document->setDefaultStyleSheet(passageStyleSheet());
     result.document->setHtml(passageHtml(*verses));
+    result.verseStarts = verseStarts(*result.document, *verses);
     return result;
 }
 

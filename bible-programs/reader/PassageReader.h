@@ -17,10 +17,19 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 class QThread;
 
 namespace reader {
+
+// Where a verse begins in the document of a passage.
+struct VerseStart {
+    int block; // the number of the block that begins with the verse's number
+    QString osisId;
+    int chapter;
+    int verse;
+};
 
 // What became of one reading.
 struct ReadingResult {
@@ -32,6 +41,11 @@ struct ReadingResult {
     };
     Kind kind = Kind::NoPassage;
     QString reading;
+    // For a Passage: what it is called, the reading as it came or, for a typed one, the verses
+    // as referenceText writes them ("John 3:16"); and the verses it holds.
+    QString title;
+    std::vector<VerseSpan> spans;
+    std::vector<VerseStart> verseStarts; // in the order of the document
     // The passage as a document, built off the GUI thread (passageHtml with passageStyleSheet);
     // it belongs to the GUI thread once handed on, where PassageShow lays it out in pieces.
     std::unique_ptr<QTextDocument> document;
@@ -64,10 +78,15 @@ public:
     // Builds the library now, if nothing has built it yet.
     void prepare();
 
-    // Reads `reading` (as the schedule writes it) in the module `preferred`, chosen as
-    // BibleLibrary::choose does; a damaged choice falls back to the first sound translation in
-    // the same order. Replaces any read() that has not been answered yet.
-    void read(const QString &reading, const QString &preferred, const RenderOptions &options);
+    // Where a reading comes from: the schedule's way of writing it only, or also as a person
+    // types a passage (BibleLibrary::typedPassage).
+    enum class Source { Schedule, Typed };
+
+    // Reads `reading` in the module `preferred`, chosen as BibleLibrary::choose does; a damaged
+    // choice falls back to the first sound translation in the same order. Replaces any read()
+    // that has not been answered yet.
+    void read(const QString &reading, const QString &preferred, const RenderOptions &options,
+              Source source = Source::Schedule);
 
 private:
     struct Request {
@@ -75,6 +94,7 @@ private:
         QString reading;
         QString preferred;
         RenderOptions options;
+        Source source;
     };
 
     void run();

@@ -24,6 +24,10 @@ constexpr char Section[] = "Reader";
 constexpr char TranslationKey[] = "Translation";
 constexpr char TextSizeKey[] = "TextSize";
 constexpr char RedKey[] = "WordsOfChristInRed";
+constexpr char LeftKey[] = "Left";
+constexpr char TopKey[] = "Top";
+constexpr char WidthKey[] = "Width";
+constexpr char HeightKey[] = "Height";
 
 // No value read from a file holds a line break: this default tells a missing key from an
 // empty value.
@@ -120,6 +124,14 @@ ReaderSettings::ReaderSettings(const QString &fileName,
     if (const auto red = read(RedKey))
         m_wordsOfChristInRed =
             !(red->empty() || *red == "0" || QString::fromStdString(*red).toLower() == u"false");
+    const auto number = [&read](const char *key) -> std::optional<std::int32_t> {
+        const auto value = read(key);
+        return value ? platform::parseProfileInteger(*value) : std::nullopt;
+    };
+    const auto left = number(LeftKey), top = number(TopKey);
+    const auto width = number(WidthKey), height = number(HeightKey);
+    if (left && top && width && height && *width > 0 && *height > 0)
+        m_windowPlace = QRect(*left, *top, *width, *height);
 
     m_writer = std::make_unique<Writer>(file, [this](const std::string &reason) {
         // Told on the thread that made the object, which owns m_told and the callback.
@@ -156,6 +168,21 @@ void ReaderSettings::setWordsOfChristInRed(bool on)
 {
     m_wordsOfChristInRed = on;
     m_writer->write(RedKey, on ? "true" : "false");
+}
+
+void ReaderSettings::setWindowPlace(const QRect &place)
+{
+    const QRect before = m_windowPlace.value_or(QRect());
+    m_windowPlace = place;
+    const auto write = [this](const char *key, int value, int old, bool known) {
+        if (!known || value != old)
+            m_writer->write(key, platform::formatProfileInteger(value));
+    };
+    const bool known = before.isValid();
+    write(LeftKey, place.x(), before.x(), known);
+    write(TopKey, place.y(), before.y(), known);
+    write(WidthKey, place.width(), before.width(), known);
+    write(HeightKey, place.height(), before.height(), known);
 }
 
 } // namespace reader

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace reader {
@@ -25,6 +27,9 @@ namespace reader {
 // - WordsOfChristInRed: false for "false" in any letter case, "0" and ""; true for anything
 //   else and when missing. These are the rules under which the reader's earlier files were
 //   read, and a setter writes "true" or "false" as those did.
+// - Left, Top, Width, Height: the window's place, whole numbers as TextSize is read: the
+//   top-left corner of its frame and the size of what is inside it. None unless all four are
+//   whole numbers and the size is at least 1 by 1.
 //
 // A setter changes the value at once and hands the write to a thread of the object's own, so
 // that a slow disk or another process holding the lock never stalls the caller; the newest
@@ -49,6 +54,7 @@ public:
     QString translation() const { return m_translation; }
     int textSize() const { return m_textSize; }
     bool wordsOfChristInRed() const { return m_wordsOfChristInRed; }
+    std::optional<QRect> windowPlace() const { return m_windowPlace; }
 
     // A module name; one holding a line break, or quoted as a whole, cannot be stored and
     // fails as a write does.
@@ -56,6 +62,8 @@ public:
     // Moved into SmallestTextSize..LargestTextSize.
     void setTextSize(int points);
     void setWordsOfChristInRed(bool on);
+    // Writes only the keys whose values change.
+    void setWindowPlace(const QRect &place);
 
 private:
     class Writer;
@@ -64,6 +72,7 @@ private:
     QString m_translation;
     int m_textSize = DefaultTextSize;
     bool m_wordsOfChristInRed = true;
+    std::optional<QRect> m_windowPlace;
     std::function<void(const QString &)> m_firstFailure;
     bool m_told = false;
     // The context of the reports, so that none arrives once the object is gone.

@@ -4,14 +4,23 @@
 
 #include "resources/Pictures.h"
 
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStandardPaths>
-#include <QVBoxLayout>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+
 #include <QWheelEvent>
+#include <algorithm>
 
 #include <functional>
 #include <utility>
@@ -78,9 +87,81 @@ private:
     std::function<void(int)> m_changeTextSize;
 };
 
+// A closed translation box changes only by a choice in its list: the wheel and the keys that
+// would step through its items while it is closed do nothing, so that Page Down or a turn of
+// the wheel on the way to the text never switches the translation.
+class ClosedBoxKeepsItsItem : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const auto *box = static_cast<QComboBox *>(watched);
+        if (box->view()->isVisible())
+            return false;
+        if (event->type() == QEvent::Wheel)
+            return true;
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & Qt::AltModifier)
+            return false; // Alt+Down opens the list
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return true;
+        default:
+            // Typing would choose the item that begins so; Space opens the list.
+            return !key->text().isEmpty() && key->text() != QStringLiteral(" ")
+                && key->text().at(0).isPrint();
+        }
+    }
+};
+
+// Copy, from the keys and from the text's menu, goes through the window, which adds the
+// reference to what is copied.
+class CopyKeys : public QObject {
+public:
+    CopyKeys(QObject *parent, std::function<void()> copy)
+        : QObject(parent)
+        , m_copy(std::move(copy))
+    {
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress
+            || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy))
+            return false;
+        m_copy();
+        return true;
+    }
+
+private:
+    std::function<void()> m_copy;
+};
+
 QString textParagraph(const QString &text)
 {
     return QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+// The verse that `block` of a passage is in: the last that begins at or before it, else, before
+// the first verse (in a heading), the first.
+const VerseStart *verseAt(const std::vector<VerseStart> &starts, int block)
+{
+    if (starts.empty())
+        return nullptr;
+    const auto after =
+        std::upper_bound(starts.begin(), starts.end(), block,
+                         [](int b, const VerseStart &start) { return b < start.block; });
+    return after == starts.begin() ? &starts.front() : &*std::prev(after);
 }
 
 } // namespace
@@ -90,6 +171,18 @@ QString readerSettingsPath()
     // The folder that holds pelarin.ini too.
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/pelarin-reader.ini");
+}
+
+QString readerName()
+{
+    return QStringLiteral("Pelarin Reader");
+}
+
+QString noReadingText()
+{
+    return QStringLiteral("No reading has been sent. Press the reading in Pelarin's window to "
+                          "read it here, or type a passage in the Go to field above (Ctrl+L), "
+                          "such as John 3 or Psalms 23.");
 }
 
 QString noPassageText(const QString &reading)
@@ -113,11 +206,18 @@ QString damagedText(const QString &abbreviation, const QString &file)
 ReaderWindow::ReaderWindow(const QString &settingsPath)
     : m_settings(settingsPath,
                  [this](const QString &line) {
+                     if (!m_settingsNote) {
+                         m_settingsNote = new QLabel(this);
+                         m_settingsNote->setObjectName(QStringLiteral("settingsNote"));
+                         m_settingsNote->setWordWrap(true);
+                         m_layout->addWidget(m_settingsNote);
+                     }
                      m_settingsNote->setText(line);
-                     m_settingsNote->show();
                  })
-    , m_settingsNote(new QLabel(this))
-    , m_note(new QLabel(this))
+    , m_layout(new QVBoxLayout(this))
+    , m_previous(new QToolButton(this))
+    , m_next(new QToolButton(this))
+    , m_goTo(new QLineEdit(this))
     , m_translation(new QComboBox(this))
     , m_red(new QCheckBox(QStringLiteral("Words of Christ in red"), this))
     , m_text(new QTextBrowser(this))
@@ -125,48 +225,75 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
     , m_passages([this](const QList<Translation> &translations) { fillTranslations(translations); },
                  [this](ReadingResult &result) { showResult(result); })
 {
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(readerName());
     // Pelarin's own icon, so that a panel shows whose window this is.
     setWindowIcon(resources::storedPicture(u"MAINICON"));
 
-    m_note->setObjectName(QStringLiteral("note"));
-    m_note->setWordWrap(true);
-    m_note->hide();
-    m_settingsNote->setObjectName(QStringLiteral("settingsNote"));
-    m_settingsNote->setWordWrap(true);
-    m_settingsNote->hide();
+    m_previous->setObjectName(QStringLiteral("previousChapter"));
+    m_previous->setArrowType(Qt::LeftArrow);
+    m_previous->setAccessibleName(QStringLiteral("Previous chapter"));
+    m_previous->setToolTip(QStringLiteral("Previous chapter (Alt+Left)"));
+    m_next->setObjectName(QStringLiteral("nextChapter"));
+    m_next->setArrowType(Qt::RightArrow);
+    m_next->setAccessibleName(QStringLiteral("Next chapter"));
+    m_next->setToolTip(QStringLiteral("Next chapter (Alt+Right)"));
+    for (QToolButton *step : {m_previous, m_next}) {
+        step->setAutoRaise(true);
+        step->setEnabled(false);
+    }
+    auto *goToLabel = new QLabel(QStringLiteral("&Go to:"), this);
+    goToLabel->setBuddy(m_goTo);
+    m_goTo->setObjectName(QStringLiteral("goTo"));
+    m_goTo->setAccessibleName(QStringLiteral("Go to"));
+    m_goTo->setPlaceholderText(QStringLiteral("A passage, such as John 3 or Ps 119:89-176"));
+    m_goTo->setToolTip(QStringLiteral("Go to a passage (Ctrl+L)"));
+    m_goTo->setClearButtonEnabled(false);
 
     auto *translationLabel = new QLabel(QStringLiteral("&Translation:"), this);
     translationLabel->setBuddy(m_translation);
     m_translation->setObjectName(QStringLiteral("translation"));
     m_translation->setAccessibleName(QStringLiteral("Translation"));
     m_translation->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_translation->installEventFilter(new ClosedBoxKeepsItsItem(m_translation));
     m_red->setObjectName(QStringLiteral("wordsOfChristInRed"));
     m_red->setChecked(m_settings.wordsOfChristInRed());
 
     m_text->setObjectName(QStringLiteral("text"));
     m_text->setAccessibleName(QStringLiteral("Passage"));
     m_text->setOpenLinks(false);
-    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Selectable by the mouse only: with no caret, every key that moves goes to scrolling.
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_text->setFocusPolicy(Qt::StrongFocus);
     m_text->document()->setDefaultStyleSheet(passageStyleSheet());
     m_text->installEventFilter(new ScrollKeys(m_text));
+    m_text->installEventFilter(new CopyKeys(m_text, [this] { copySelection(); }));
+    m_text->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_text, &QWidget::customContextMenuRequested, this, &ReaderWindow::showTextMenu);
     QFont font = m_text->font();
     font.setPointSize(m_settings.textSize());
     m_text->setFont(font);
 
-    auto *bar = new QHBoxLayout;
-    bar->addWidget(translationLabel);
-    bar->addWidget(m_translation);
-    bar->addSpacing(12);
-    bar->addWidget(m_red);
-    bar->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_note);
-    layout->addLayout(bar);
-    layout->addWidget(m_text, 1);
-    layout->addWidget(m_settingsNote);
+    auto *passageBar = new QHBoxLayout;
+    passageBar->addWidget(m_previous);
+    passageBar->addWidget(m_next);
+    passageBar->addWidget(goToLabel);
+    passageBar->addWidget(m_goTo, 1);
+    auto *translationBar = new QHBoxLayout;
+    translationBar->addWidget(translationLabel);
+    translationBar->addWidget(m_translation);
+    translationBar->addSpacing(12);
+    translationBar->addWidget(m_red);
+    translationBar->addStretch();
+    m_layout->addLayout(passageBar);
+    m_layout->addLayout(translationBar);
+    m_layout->addWidget(m_text, 1);
     setFocusProxy(m_text);
-    resize(560, 640);
+    setTabOrder(m_goTo, m_previous);
+    setTabOrder(m_previous, m_next);
+    setTabOrder(m_next, m_translation);
+    setTabOrder(m_translation, m_red);
+    setTabOrder(m_red, m_text);
+    placeOnScreen();
 
     for (const QKeySequence &keys :
          {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)})
@@ -176,10 +303,33 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
             [this] { changeTextSize(-1); });
     m_text->viewport()->installEventFilter(
         new WheelTextSize(this, [this](int step) { changeTextSize(step); }));
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this), &QShortcut::activated, this,
+            [this] {
+                m_goTo->setFocus(Qt::ShortcutFocusReason);
+                m_goTo->selectAll();
+            });
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this), &QShortcut::activated, this,
+            [this] { stepChapter(-1); });
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this), &QShortcut::activated, this,
+            [this] { stepChapter(+1); });
+    connect(m_previous, &QToolButton::clicked, this, [this] { stepChapter(-1); });
+    connect(m_next, &QToolButton::clicked, this, [this] { stepChapter(+1); });
+    connect(m_goTo, &QLineEdit::returnPressed, this, [this] { goTo(m_goTo->text()); });
     connect(m_red, &QCheckBox::toggled, this, [this](bool on) {
         m_settings.setWordsOfChristInRed(on);
         render();
     });
+
+    // A press sends its reading a moment after the start: only a start without one says so.
+    m_noReading.setSingleShot(true);
+    m_noReading.setInterval(400);
+    connect(&m_noReading, &QTimer::timeout, this, [this] {
+        if (m_reading)
+            return;
+        showText(noReadingText());
+        m_goTo->setFocus(Qt::OtherFocusReason);
+    });
+    m_noReading.start();
 }
 
 ReaderWindow::~ReaderWindow() = default;
@@ -193,6 +343,45 @@ bool ReaderWindow::event(QEvent *event)
         m_passages.prepare();
     }
     return QWidget::event(event);
+}
+
+void ReaderWindow::closeEvent(QCloseEvent *event)
+{
+    // Kept as the user leaves it; a maximised or minimised window keeps its normal place.
+    if (!isMinimized() && !isMaximized() && !isFullScreen())
+        m_settings.setWindowPlace(QRect(pos(), size()));
+    QWidget::closeEvent(event);
+}
+
+void ReaderWindow::placeOnScreen()
+{
+    // The window opens where it was closed, never larger than the screen it opens on leaves
+    // room for: at a large scale the default size alone would be taller than the screen.
+    const std::optional<QRect> kept = m_settings.windowPlace();
+    QRect place = kept.value_or(QRect(QPoint(), QSize(560, 640)));
+    QScreen *screen = kept ? QGuiApplication::screenAt(place.center()) : nullptr;
+    if (!screen)
+        screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(place.size());
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    // The frame is not known before the window is shown: leave room for a title bar and borders.
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 16;
+    const int borders = 16;
+    const QSize room(std::max(200, area.width() - borders),
+                     std::max(200, area.height() - titleBar));
+    const QSize size = place.size().boundedTo(room);
+    resize(size);
+    if (!kept)
+        return;
+    // Moved as far as needed to be whole on the screen.
+    const int left = std::clamp(place.x(), area.left(),
+                                std::max(area.left(), area.right() - size.width() - borders));
+    const int top = std::clamp(place.y(), area.top(),
+                               std::max(area.top(), area.bottom() - size.height() - titleBar));
+    move(left, top);
 }
 
 void ReaderWindow::fillTranslations(const QList<Translation> &translations)
@@ -237,19 +426,58 @@ void ReaderWindow::changeTextSize(int step)
 
 void ReaderWindow::showReading(const QString &reading, const QString &note)
 {
-    m_reading = reading;
     m_readingNote = note;
+    read(reading, PassageReader::Source::Schedule);
+    comeForward();
+    // The keys go to the text, whatever had them before: Page Down reads on.
+    m_text->setFocus(Qt::OtherFocusReason);
+}
+
+void ReaderWindow::goTo(const QString &typed)
+{
+    if (typed.trimmed().isEmpty())
+        return;
+    m_readingNote.clear();
+    read(typed.trimmed(), PassageReader::Source::Typed);
+}
+
+void ReaderWindow::read(const QString &reading, PassageReader::Source source)
+{
+    m_reading = reading;
+    m_source = source;
     showNote({});
     render();
-    comeForward();
+}
+
+void ReaderWindow::stepChapter(int step)
+{
+    if (m_shownSpans.empty())
+        return;
+    const VerseSpan &from = step < 0 ? m_shownSpans.front() : m_shownSpans.back();
+    const auto chapter =
+        neighbourChapter(from.osisId, step < 0 ? from.firstChapter : from.lastChapter, step);
+    if (!chapter)
+        return;
+    m_readingNote.clear();
+    read(QString::fromStdString(*chapter), PassageReader::Source::Schedule);
 }
 
 void ReaderWindow::showMessage(const QString &message)
 {
     m_reading.reset();
+    showText(message);
+}
+
+void ReaderWindow::showText(const QString &text)
+{
     m_show->stop();
-    m_text->setHtml(textParagraph(message));
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    m_text->setHtml(textParagraph(text));
+    m_shownSpans.clear();
+    m_verseStarts.clear();
+    m_shownAbbreviation.clear();
+    m_previous->setEnabled(false);
+    m_next->setEnabled(false);
+    setWindowTitle(readerName());
 }
 
 void ReaderWindow::showNote(const QString &damage)
@@ -259,14 +487,23 @@ void ReaderWindow::showNote(const QString &damage)
         if (!line.isEmpty())
             lines.append(line);
     }
+    if (lines.isEmpty()) {
+        delete std::exchange(m_note, nullptr);
+        return;
+    }
+    if (!m_note) {
+        m_note = new QLabel(this);
+        m_note->setObjectName(QStringLiteral("note"));
+        m_note->setWordWrap(true);
+        m_layout->insertWidget(0, m_note);
+    }
     m_note->setText(lines.join(QLatin1Char('\n')));
-    m_note->setVisible(!lines.isEmpty());
 }
 
 void ReaderWindow::render()
 {
     if (m_reading)
-        m_passages.read(*m_reading, chosenModule(), {m_red->isChecked()});
+        m_passages.read(*m_reading, chosenModule(), {m_red->isChecked()}, m_source);
 }
 
 void ReaderWindow::showResult(ReadingResult &result)
@@ -274,7 +511,6 @@ void ReaderWindow::showResult(ReadingResult &result)
     // A reading replaced by a message meanwhile stays replaced.
     if (!m_reading || *m_reading != result.reading)
         return;
-    m_show->stop();
     switch (result.kind) {
     case ReadingResult::Kind::NoModule:
         showMessage(noModuleText());
@@ -282,18 +518,31 @@ void ReaderWindow::showResult(ReadingResult &result)
         m_reading = result.reading;
         return;
     case ReadingResult::Kind::Damaged:
-        m_text->setHtml(
-            textParagraph(damagedText(result.damaged->abbreviation, result.damagedFile)));
-        setWindowTitle(QGuiApplication::applicationDisplayName());
+        showText(damagedText(result.damaged->abbreviation, result.damagedFile));
         return;
     case ReadingResult::Kind::NoPassage:
-        m_text->setHtml(textParagraph(noPassageText(result.reading)));
-        setWindowTitle(QGuiApplication::applicationDisplayName());
+        showText(noPassageText(result.reading));
+        if (m_source == PassageReader::Source::Typed) {
+            m_goTo->setFocus(Qt::OtherFocusReason);
+            m_goTo->selectAll();
+        }
         break;
     case ReadingResult::Kind::Passage: {
         m_show->show(std::move(result.document));
-        setWindowTitle(result.reading + QStringLiteral(" (") + result.shown.abbreviation
+        m_shownSpans = std::move(result.spans);
+        m_verseStarts = std::move(result.verseStarts);
+        m_shownAbbreviation = result.shown.abbreviation;
+        setWindowTitle(result.title + QStringLiteral(" (") + result.shown.abbreviation
                        + QLatin1Char(')'));
+        m_goTo->setText(result.title);
+        m_previous->setEnabled(
+            neighbourChapter(m_shownSpans.front().osisId, m_shownSpans.front().firstChapter, -1)
+                .has_value());
+        m_next->setEnabled(
+            neighbourChapter(m_shownSpans.back().osisId, m_shownSpans.back().lastChapter, +1)
+                .has_value());
+        if (m_source == PassageReader::Source::Typed && m_goTo->hasFocus())
+            m_text->setFocus(Qt::OtherFocusReason);
         break;
     }
     }
@@ -305,6 +554,67 @@ void ReaderWindow::showResult(ReadingResult &result)
 bool ReaderWindow::showsWholeText() const
 {
     return !m_show->busy();
+}
+
+QString ReaderWindow::selectionForCopy() const
+{
+    const QTextCursor cursor = m_text->textCursor();
+    QString text = cursor.selection().toPlainText();
+    text.replace(QChar::Nbsp, QLatin1Char(' '));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text = text.trimmed();
+    if (text.isEmpty() || m_shownSpans.empty())
+        return text;
+    const QTextDocument &document = *m_text->document();
+    const auto blockOf = [&document](int position) {
+        return document.findBlock(position).blockNumber();
+    };
+    const VerseStart *first = verseAt(m_verseStarts, blockOf(cursor.selectionStart()));
+    const VerseStart *last = verseAt(
+        m_verseStarts, blockOf(std::max(cursor.selectionStart(), cursor.selectionEnd() - 1)));
+    if (!first || !last)
+        return text;
+    const auto bookName = [this](const QString &osisId) {
+        for (const VerseSpan &span : m_shownSpans) {
+            if (QString::fromStdString(span.osisId) == osisId)
+                return span.book;
+        }
+        return osisId.toStdString();
+    };
+    const auto verse = [&](const VerseStart &at) {
+        return VerseSpan{bookName(at.osisId), at.osisId.toStdString(),
+                         at.chapter,          at.verse,
+                         at.chapter,          at.verse};
+    };
+    std::string reference;
+    if (first->osisId == last->osisId) {
+        VerseSpan span = verse(*first);
+        span.lastChapter = last->chapter;
+        span.lastVerse = last->verse;
+        reference = referenceText({span});
+    } else {
+        reference = referenceText({verse(*first)}) + "\u2013" + referenceText({verse(*last)});
+    }
+    return text + QStringLiteral(" (") + QString::fromStdString(reference) + QStringLiteral(", ")
+        + m_shownAbbreviation + QLatin1Char(')');
+}
+
+void ReaderWindow::copySelection()
+{
+    const QString text = selectionForCopy();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void ReaderWindow::showTextMenu(const QPoint &where)
+{
+    QMenu menu(this);
+    QAction *copy = menu.addAction(QStringLiteral("&Copy"), this, &ReaderWindow::copySelection);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(m_text->textCursor().hasSelection());
+    QAction *all = menu.addAction(QStringLiteral("Select &All"), m_text, &QTextBrowser::selectAll);
+    all->setShortcut(QKeySequence::SelectAll);
+    menu.exec(m_text->viewport()->mapToGlobal(where));
 }
 
 void ReaderWindow::comeForward()

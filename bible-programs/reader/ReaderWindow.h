@@ -10,8 +10,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QString>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <memory>
@@ -22,8 +26,14 @@ namespace reader {
 // The reader's own settings file: $XDG_CONFIG_HOME/pelarin-reader.ini, with ~/.config in place
 // of an unset or relative XDG_CONFIG_HOME. Keys of section [Reader]: Translation (a module
 // name), TextSize (points, 6 to 48, default 12), WordsOfChristInRed (true or false, default
-// true).
+// true), Left, Top, Width and Height (the window's place when it was last closed).
 QString readerSettingsPath();
+
+// The reader's name, its window's title while it shows no passage.
+QString readerName();
+
+// The text that the reader shows while no reading has come.
+QString noReadingText();
 
 // The text that the reader shows for a reading that names no passage.
 QString noPassageText(const QString &reading);
@@ -56,32 +66,58 @@ public:
     // Shows only `message`, as the window's one line of text: for a reader that cannot serve.
     void showMessage(const QString &message);
 
+    // Shows the passage `typed` as a person types one (BibleLibrary::typedPassage), as the
+    // "Go to" field does.
+    void goTo(const QString &typed);
+
     // False while a passage is still being put on show, a piece each turn of the event loop
     // (see PassageShow), top first.
     bool showsWholeText() const;
 
+    // The selection as Copy puts it on the clipboard: its text, then the verses it touches and
+    // the translation, "… (Genesis 1:1-3, KJV)"; the text alone outside a passage.
+    QString selectionForCopy() const;
+
 protected:
     bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void fillTranslations(const QList<Translation> &translations);
     QString chosenModule() const;
+    void read(const QString &reading, PassageReader::Source source);
     void render();
     void showResult(ReadingResult &result);
+    void showText(const QString &text);
     void showNote(const QString &damage);
     void chooseTranslation(int index);
     void changeTextSize(int step);
+    void stepChapter(int step);
+    void copySelection();
+    void showTextMenu(const QPoint &where);
+    void placeOnScreen();
     void comeForward();
 
     ReaderSettings m_settings;
-    QLabel *m_settingsNote;
-    QLabel *m_note;
+    QVBoxLayout *m_layout;
+    QLabel *m_settingsNote = nullptr; // made when first needed, so that no empty line is there
+    QLabel *m_note = nullptr;         // the same
+    QToolButton *m_previous;
+    QToolButton *m_next;
+    QLineEdit *m_goTo;
     QComboBox *m_translation;
     QCheckBox *m_red;
     QTextBrowser *m_text;
     PassageShow *m_show; // a child of m_text
+    QTimer m_noReading;  // says that nothing has come, unless a reading comes first
     std::optional<QString> m_reading;
+    PassageReader::Source m_source = PassageReader::Source::Schedule;
     QString m_readingNote;
+    // What is shown: its translation's abbreviation and its verses, for Copy and the chapter
+    // steps; empty outside a passage.
+    QString m_shownAbbreviation;
+    std::vector<VerseSpan> m_shownSpans;
+    std::vector<VerseStart> m_verseStarts;
     QList<Translation> m_translations;
     bool m_painted = false;
     // Last, so that it stops before the widgets that its results go to are gone.

@@ -6,6 +6,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TinyModule.h"
 #include "tests/unit/profile/Unwritable.h"
+#include "tests/widgets/ReaderDriver.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -42,6 +43,10 @@
 #include <thread>
 
 using reader::ReaderWindow;
+using readerdriver::changesText;
+using readerdriver::plainText;
+using readerdriver::showAndWait;
+using readerdriver::text;
 
 namespace {
 
@@ -179,13 +184,6 @@ private:
         return window;
     }
 
-    static QTextBrowser *text(ReaderWindow &window)
-    {
-        return window.findChild<QTextBrowser *>(QStringLiteral("text"));
-    }
-
-    static QString plainText(ReaderWindow &window) { return text(window)->toPlainText(); }
-
     static QCheckBox *red(ReaderWindow &window)
     {
         return window.findChild<QCheckBox *>(QStringLiteral("wordsOfChristInRed"));
@@ -206,25 +204,6 @@ private:
     QString couldNotSave(const QString &reason) const
     {
         return QStringLiteral("Settings could not be saved in %1: %2.").arg(m_settings, reason);
-    }
-
-    // Waits until the text view has new text: a passage comes as a document of its own, a
-    // message into the one shown.
-    template <typename Change>
-    static bool changesText(ReaderWindow &window, Change change)
-    {
-        QTextDocument *before = text(window)->document();
-        QSignalSpy changed(before, &QTextDocument::contentsChanged);
-        change();
-        return QTest::qWaitFor(
-            [&] { return text(window)->document() != before || !changed.isEmpty(); }, 20000);
-    }
-
-    // Shows `reading` and waits until the library's answer is in the window, all of it.
-    static bool showAndWait(ReaderWindow &window, const QString &reading, const QString &note = {})
-    {
-        return changesText(window, [&] { window.showReading(reading, note); })
-            && QTest::qWaitFor([&] { return window.showsWholeText(); }, 20000);
     }
 
     // The tiny zText module "Tiny" (abbreviation TINY) with its `file` overwritten by random
@@ -326,7 +305,7 @@ private slots:
         QVERIFY(showAndWait(*window, QStringLiteral("Genesis 1-4")));
         QVERIFY(showAndWait(*window, reading));
         QCOMPARE(plainText(*window), QStringLiteral("No passage called \"%1\".").arg(reading));
-        QCOMPARE(window->windowTitle(), QGuiApplication::applicationDisplayName());
+        QCOMPARE(window->windowTitle(), reader::readerName());
     }
 
     void namesThePackageWhenNoModuleIsInstalled()
@@ -347,13 +326,15 @@ private slots:
     void showsTheNoteAboveTheText()
     {
         auto window = openReader();
-        auto *note = window->findChild<QLabel *>(QStringLiteral("note"));
+        // No empty line waits hidden for a note, where a screen reader would meet it.
+        QVERIFY(!window->findChild<QLabel *>(QStringLiteral("note")));
         QVERIFY(showAndWait(*window, QStringLiteral("Jude"),
                             QStringLiteral("Shown here because no other reader runs.")));
-        QVERIFY(note->isVisible());
+        auto *note = window->findChild<QLabel *>(QStringLiteral("note"));
+        QVERIFY(note && note->isVisible());
         QCOMPARE(note->text(), QStringLiteral("Shown here because no other reader runs."));
         QVERIFY(showAndWait(*window, QStringLiteral("Jude")));
-        QVERIFY(!note->isVisible());
+        QVERIFY(!window->findChild<QLabel *>(QStringLiteral("note")));
     }
 
     void keepsTheTranslationOverARestart()
@@ -491,8 +472,8 @@ private slots:
         QVERIFY(showAndWait(*window, QStringLiteral("Jude")));
         QCOMPARE(window->windowTitle(), QStringLiteral("Jude (KJV)"));
         red(*window)->setChecked(false);
-        QVERIFY(settingsNote(*window));
-        QTRY_VERIFY(settingsNote(*window)->isVisible());
+        QTRY_VERIFY(settingsNote(*window));
+        QVERIFY(settingsNote(*window)->isVisible());
         QVERIFY2(!watch.blocked(), "the reader waited in opening the FIFO");
         QCOMPARE(settingsNote(*window)->text(), couldNotSave(QStringLiteral("not a regular file")));
         QCOMPARE(error.text(), unableToWrite(QStringLiteral("not a regular file")));
@@ -513,8 +494,8 @@ private slots:
         QVERIFY(
             showAndWait(*window, QStringLiteral("Jude"), QStringLiteral("A note of the reading.")));
         red(*window)->setChecked(false);
-        QVERIFY(settingsNote(*window));
-        QTRY_VERIFY(settingsNote(*window)->isVisible());
+        QTRY_VERIFY(settingsNote(*window));
+        QVERIFY(settingsNote(*window)->isVisible());
         QCOMPARE(settingsNote(*window)->text(), couldNotSave(UnwritableFolder::reason()));
         // The reading and its note stay as they were.
         QCOMPARE(window->windowTitle(), QStringLiteral("Jude (KJV)"));
@@ -563,7 +544,7 @@ private slots:
         const QString copied = QGuiApplication::clipboard()->text();
         QVERIFY2(copied.startsWith(QStringLiteral("Jude\n1 Jude, the servant of Jesus Christ")),
                  qPrintable(copied.left(100)));
-        QCOMPARE(copied, plainText(*window));
+        QCOMPARE(copied, plainText(*window) + QStringLiteral(" (Jude 1-25, KJV)"));
     }
 
     void showsADamagedTranslationsReadingInAnother_data()
@@ -605,7 +586,7 @@ private slots:
         QVERIFY(showAndWait(*window, QStringLiteral("Genesis 1")));
         QCOMPARE(plainText(*window),
                  reader::damagedText(QStringLiteral("TINY"), folder + QStringLiteral("ot.bzs")));
-        QCOMPARE(window->windowTitle(), QGuiApplication::applicationDisplayName());
+        QCOMPARE(window->windowTitle(), reader::readerName());
     }
 
     void theNewestReadingWins()

@@ -335,16 +335,17 @@ TEST_F(Bible, AnEmptyLibraryHasNoTranslation)
 
 TEST(PassageHtml, HasAHeadingPerChapterAndNumberedVerses)
 {
+    const auto verse = [](const char *book, const char *osisId, bool onlyChapter, int chapter,
+                          int number, QStringList headings, const char *html) {
+        return PassageVerse{
+            QString::fromUtf8(book), QString::fromUtf8(osisId), onlyChapter, chapter, number,
+            std::move(headings),     QString::fromUtf8(html)};
+    };
     const std::vector<PassageVerse> verses{
-        {QStringLiteral("Genesis"), false, 1, 31, {}, QStringLiteral("very good.")},
-        {QStringLiteral("Genesis"),
-         false,
-         2,
-         1,
-         {QStringLiteral("<b>T</b>")},
-         QStringLiteral("Thus")},
-        {QStringLiteral("Jude"), true, 1, 1, {}, QStringLiteral("Jude, the servant")},
-        {QStringLiteral("Song of Songs"), false, 1, 1, {}, QStringLiteral("The song &amp;")},
+        verse("Genesis", "Gen", false, 1, 31, {}, "very good."),
+        verse("Genesis", "Gen", false, 2, 1, {QStringLiteral("<b>T</b>")}, "Thus"),
+        verse("Jude", "Jude", true, 1, 1, {}, "Jude, the servant"),
+        verse("Song of Songs", "Song", false, 1, 1, {}, "The song &amp;"),
     };
     EXPECT_EQ(
         reader::passageHtml(verses),
