@@ -11,8 +11,9 @@ namespace {
 const reading::Book *bookWithId(const std::string &osisId)
 {
     const auto books = reading::books();
-    const auto found = std::find_if(books.begin(), books.end(),
-                                    [&](const reading::Book &book) { return book.osisId == osisId; });
+    const auto found = std::find_if(books.begin(), books.end(), [&](const reading::Book &book) {
+        return book.osisId == osisId;
+    });
     return found == books.end() ? nullptr : &*found;
 }
 
@@ -58,7 +59,8 @@ std::vector<VerseSpan> verseSpans(const std::vector<reading::ChapterSpan> &chapt
     std::vector<VerseSpan> spans;
     spans.reserve(chapters.size());
     for (const reading::ChapterSpan &chapter : chapters)
-        spans.push_back({chapter.book, chapter.osisId, chapter.firstChapter, 1, chapter.lastChapter, 0});
+        spans.push_back(
+            {chapter.book, chapter.osisId, chapter.firstChapter, 1, chapter.lastChapter, 0});
     return spans;
 }
 

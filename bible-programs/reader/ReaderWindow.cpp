@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "ReaderWindow.h"
 
+#include "TranslationBoxAccessible.h"
+
 #include "resources/Pictures.h"
 
 #include <QAbstractItemView>
@@ -251,6 +253,7 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
 
     auto *translationLabel = new QLabel(QStringLiteral("&Translation:"), this);
     translationLabel->setBuddy(m_translation);
+    nameTheTranslationBox();
     m_translation->setObjectName(QStringLiteral("translation"));
     m_translation->setAccessibleName(QStringLiteral("Translation"));
     m_translation->setSizeAdjustPolicy(QComboBox::AdjustToContents);

@@ -30,8 +30,8 @@ bool changesText(reader::ReaderWindow &window, Change change)
     QTextDocument *before = text(window)->document();
     QSignalSpy changed(before, &QTextDocument::contentsChanged);
     change();
-    return QTest::qWaitFor(
-        [&] { return text(window)->document() != before || !changed.isEmpty(); }, 20000);
+    return QTest::qWaitFor([&] { return text(window)->document() != before || !changed.isEmpty(); },
+                           20000);
 }
 
 // Waits until the library's answer to `change` is in the window, all of it.

@@ -8,6 +8,7 @@
 #include "tests/support/TinyModule.h"
 #include "tests/widgets/ReaderDriver.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -112,6 +113,13 @@ private slots:
         }
         QCOMPARE(translation->currentIndex(), chosen);
         QCOMPARE(window->windowTitle(), QStringLiteral("Psalms 119 (KJV)"));
+
+        // A screen reader hears the box's name and, as its value, the translation.
+        QAccessibleInterface *box = QAccessible::queryAccessibleInterface(translation);
+        QVERIFY(box);
+        QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Translation"));
+        QCOMPARE(box->text(QAccessible::Value), translation->currentText());
+        QCOMPARE(box->childCount(), 1);
     }
 
     void goesToATypedPassage_data()
@@ -119,15 +127,22 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("begins");
-        QTest::newRow("chapter") << "John 3" << "John 3 (KJV)" << "John 3\n1 There was a man";
-        QTest::newRow("verses") << "Ps 119:90-176" << "Psalms 119:90-176 (KJV)"
+        QTest::newRow("chapter") << "John 3"
+                                 << "John 3 (KJV)"
+                                 << "John 3\n1 There was a man";
+        QTest::newRow("verses") << "Ps 119:90-176"
+                                << "Psalms 119:90-176 (KJV)"
                                 << "Psalms 119\n90 Thy faithfulness is unto all generations";
-        QTest::newRow("abbreviated book") << "1 Cor 13" << "1 Corinthians 13 (KJV)"
+        QTest::newRow("abbreviated book") << "1 Cor 13"
+                                          << "1 Corinthians 13 (KJV)"
                                           << "1 Corinthians 13\n1 Though I speak";
-        QTest::newRow("as the schedule writes it") << "Genesis 1-4" << "Genesis 1-4 (KJV)"
+        QTest::newRow("as the schedule writes it") << "Genesis 1-4"
+                                                   << "Genesis 1-4 (KJV)"
                                                    << "Genesis 1\n1 In the beginning";
         QTest::newRow("verse of a book of one chapter")
-            << "jude 3" << "Jude 3 (KJV)" << "Jude\n3 Beloved, when I gave all diligence";
+            << "jude 3"
+            << "Jude 3 (KJV)"
+            << "Jude\n3 Beloved, when I gave all diligence";
     }
 
     void goesToATypedPassage()
@@ -181,13 +196,12 @@ private slots:
         QVERIFY(window);
         QVERIFY(showAndWait(*window, reading));
         const Qt::Key key = step < 0 ? Qt::Key_Left : Qt::Key_Right;
-        QVERIFY(changesTextWholly(*window, [&] {
-            QTest::keyClick(text(*window), key, Qt::AltModifier);
-        }));
+        QVERIFY(changesTextWholly(*window,
+                                  [&] { QTest::keyClick(text(*window), key, Qt::AltModifier); }));
         QCOMPARE(window->windowTitle(), title);
         // The buttons step the same way.
-        auto *button = window->findChild<QToolButton *>(step < 0 ? QStringLiteral("nextChapter")
-                                                                 : QStringLiteral("previousChapter"));
+        auto *button = window->findChild<QToolButton *>(
+            step < 0 ? QStringLiteral("nextChapter") : QStringLiteral("previousChapter"));
         QVERIFY(changesTextWholly(*window, [&] { button->click(); }));
         QVERIFY2(window->windowTitle().startsWith(reading.section(QLatin1Char(' '), 0, -2)),
                  qPrintable(window->windowTitle()));
@@ -210,25 +224,38 @@ private slots:
         QTest::addColumn<QString>("from"); // the selection begins at the first of this
         QTest::addColumn<QString>("to");   // and ends after the first of this that follows
         QTest::addColumn<QString>("copied");
-        QTest::newRow("verses") << "Genesis 1" << "In the beginning" << "there was light."
+        QTest::newRow("verses") << "Genesis 1"
+                                << "In the beginning"
+                                << "there was light."
                                 << "In the beginning God created the heaven and the earth.\n"
                                    "2 And the earth was without form, and void; and darkness was "
                                    "upon the face of the deep. And the Spirit of God moved upon "
                                    "the face of the waters.\n"
                                    "3 And God said, Let there be light: and there was light. "
                                    "(Genesis 1:1-3, KJV)";
-        QTest::newRow("words of one verse") << "Genesis 1" << "God created" << "heaven"
+        QTest::newRow("words of one verse") << "Genesis 1"
+                                            << "God created"
+                                            << "heaven"
                                             << "God created the heaven (Genesis 1:1, KJV)";
-        QTest::newRow("from a heading") << "Genesis 1" << "Genesis 1" << "the earth."
+        QTest::newRow("from a heading") << "Genesis 1"
+                                        << "Genesis 1"
+                                        << "the earth."
                                         << "Genesis 1\n1 In the beginning God created the heaven "
                                            "and the earth. (Genesis 1:1, KJV)";
         QTest::newRow("across chapters")
-            << "Genesis 1-2" << "the sixth day" << "Thus the heavens"
+            << "Genesis 1-2"
+            << "the sixth day"
+            << "Thus the heavens"
             << "the sixth day.\nGenesis 2\n1 Thus the heavens (Genesis 1:31-2:1, KJV)";
-        QTest::newRow("across books") << "2 John, 3 John, Jude" << "Amen." << "The elder"
-                                      << "Amen.\n3 John\n1 The elder (2 John 13\u20133 John 1, KJV)";
+        QTest::newRow("across books")
+            << "2 John, 3 John, Jude"
+            << "Amen."
+            << "The elder"
+            << "Amen.\n3 John\n1 The elder (2 John 13\u20133 John 1, KJV)";
         QTest::newRow("a book of one chapter")
-            << "Jude" << "Mercy" << "be multiplied."
+            << "Jude"
+            << "Mercy"
+            << "be multiplied."
             << "Mercy unto you, and peace, and love, be multiplied. (Jude 2, KJV)";
     }
 
@@ -262,8 +289,9 @@ private slots:
             auto window = openActiveReader();
             QVERIFY(window);
             // The frame is guessed before the window is shown; whatever it is, the window fits.
-            QVERIFY2(area.contains(window->geometry()),
-                     qPrintable(QStringLiteral("%1x%2").arg(window->width()).arg(window->height())));
+            QVERIFY2(
+                area.contains(window->geometry()),
+                qPrintable(QStringLiteral("%1x%2").arg(window->width()).arg(window->height())));
             window->setGeometry(area.x() + 30, area.y() + 40, 420, 330);
             place = window->pos();
             window->close();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
-#include "bible-programs/reader/BibleLibrary.h"
 #include "bible-programs/reader/PassageReference.h"
+#include "bible-programs/reader/BibleLibrary.h"
 
 #include "tests/support/TempFolder.h"
 
