@@ -321,11 +321,11 @@ std::optional<std::vector<VerseSpan>> BibleLibrary::typedPassage(const QString &
     return spans;
 }
 
-QString passageHtml(const std::vector<PassageVerse> &verses)
+QString passageHtml(const std::vector<PassageVerse> &verses, const PassageVerse *before)
 {
     QString html;
     html.reserve(static_cast<qsizetype>(verses.size()) * 200);
-    const PassageVerse *previous = nullptr;
+    const PassageVerse *previous = before;
     for (const PassageVerse &verse : verses) {
         if (!previous || previous->book != verse.book || previous->chapter != verse.chapter) {
             const QString title = verse.onlyChapter

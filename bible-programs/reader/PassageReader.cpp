@@ -34,6 +34,42 @@ std::vector<VerseStart> verseStarts(const QTextDocument &document,
     return starts;
 }
 
+// As many verses as a screen shows, and more: the part of a passage read and shown first, so
+// that its top is on the screen in a few milliseconds however long the passage is.
+constexpr int FirstVerses = 30;
+
+// `spans` as its first verses (at most FirstVerses of its first chapter) and the rest.
+std::pair<std::vector<VerseSpan>, std::vector<VerseSpan>>
+firstVersesAndRest(const std::vector<VerseSpan> &spans)
+{
+    if (spans.empty())
+        return {};
+    VerseSpan first = spans.front();
+    const int end = first.firstVerse + FirstVerses - 1;
+    const bool endsSooner =
+        first.lastChapter == first.firstChapter && first.lastVerse != 0 && first.lastVerse <= end;
+    if (endsSooner)
+        return {{first}, {spans.begin() + 1, spans.end()}};
+    VerseSpan rest = first;
+    first.lastChapter = first.firstChapter;
+    first.lastVerse = end;
+    rest.firstVerse = end + 1;
+    std::vector<VerseSpan> after{rest};
+    after.insert(after.end(), spans.begin() + 1, spans.end());
+    return {{first}, after};
+}
+
+std::unique_ptr<QTextDocument> passageDocument(const std::vector<PassageVerse> &verses,
+                                               const PassageVerse *before)
+{
+    // Parsing the HTML of a large reading costs the GUI thread more than it may take; the view
+    // is handed the document ready.
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultStyleSheet(passageStyleSheet());
+    document->setHtml(passageHtml(verses, before));
+    return document;
+}
+
 } // namespace
 
 PassageReader::PassageReader(std::function<void(const QList<Translation> &)> translationsFound,
@@ -111,27 +147,30 @@ void PassageReader::run()
         }
         if (!request)
             continue;
-        auto result = std::make_shared<ReadingResult>(answer(*library, *request));
-        if (m_latest != request->serial)
-            continue;
-        if (result->document)
-            result->document->moveToThread(m_owner);
-        deliver([this, serial = request->serial, result] {
-            // A newer reading came meanwhile: this one is no longer wanted.
-            if (serial == m_latest)
-                m_shown(*result);
+        answer(*library, *request, [this, serial = request->serial](ReadingResult &&answered) {
+            if (m_latest != serial)
+                return;
+            auto result = std::make_shared<ReadingResult>(std::move(answered));
+            if (result->document)
+                result->document->moveToThread(m_owner);
+            deliver([this, serial, result] {
+                // A newer reading came meanwhile: this one is no longer wanted.
+                if (serial == m_latest)
+                    m_shown(*result);
+            });
         });
     }
 }
 
-ReadingResult PassageReader::answer(BibleLibrary &library, const Request &request)
+void PassageReader::answer(BibleLibrary &library, const Request &request,
+                           const std::function<void(ReadingResult &&)> &hand)
 {
     ReadingResult result;
     result.reading = request.reading;
     const Translation *chosen = library.choose(request.preferred);
     if (!chosen) {
         result.kind = ReadingResult::Kind::NoModule;
-        return result;
+        return hand(std::move(result));
     }
     const Translation *shown = chosen;
     if (const QString damaged = library.damagedFile(chosen->module); !damaged.isEmpty()) {
@@ -150,7 +189,7 @@ ReadingResult PassageReader::answer(BibleLibrary &library, const Request &reques
         }
         if (!shown) {
             result.kind = ReadingResult::Kind::Damaged;
-            return result;
+            return hand(std::move(result));
         }
     }
     result.shown = *shown;
@@ -164,21 +203,56 @@ ReadingResult PassageReader::answer(BibleLibrary &library, const Request &reques
             result.title = QString::fromStdString(referenceText(*spans));
     }
     const auto wanted = [this, serial = request.serial] { return !m_stop && m_latest == serial; };
-    const auto verses =
-        spans ? library.passage(shown->module, *spans, request.options, wanted) : std::nullopt;
-    if (!verses || verses->empty()) {
+    const auto noPassage = [&] {
         result.kind = ReadingResult::Kind::NoPassage;
-        return result;
-    }
+        result.document.reset();
+        result.verseStarts.clear();
+        result.more = result.continuation = false;
+        hand(std::move(result));
+    };
+    if (!spans)
+        return noPassage();
+    const auto [firstSpans, restSpans] = firstVersesAndRest(*spans);
+    const auto first = library.passage(shown->module, firstSpans, request.options, wanted);
+    if (!first || first->empty())
+        return noPassage();
+    // What a continuation repeats of the first part.
+    ReadingResult continuation;
+    continuation.kind = ReadingResult::Kind::Passage;
+    continuation.reading = result.reading;
+    continuation.title = result.title;
+    continuation.spans = *spans;
+    continuation.shown = result.shown;
+    continuation.damaged = result.damaged;
+    continuation.damagedFile = result.damagedFile;
+    continuation.continuation = true;
+
     result.kind = ReadingResult::Kind::Passage;
     result.spans = std::move(*spans);
-    // Parsing the HTML of a large reading costs the GUI thread more than it may take; the view
-    // is handed the document ready.
-    result.document = std::make_unique<QTextDocument>();
-    result.document->setDefaultStyleSheet(passageStyleSheet());
-    result.document->setHtml(passageHtml(*verses));
-    result.verseStarts = verseStarts(*result.document, *verses);
-    return result;
+    result.document = passageDocument(*first, nullptr);
+    result.verseStarts = verseStarts(*result.document, *first);
+    result.more = !restSpans.empty();
+    const int firstBlocks = result.document->blockCount();
+    hand(std::move(result));
+    if (restSpans.empty())
+        return;
+    const auto rest = library.passage(shown->module, restSpans, request.options, wanted);
+    // A later book or chapter that the translation lacks makes the whole reading none, as it
+    // would have been read whole.
+    if (!rest) {
+        result = {};
+        result.reading = continuation.reading;
+        result.title = continuation.title;
+        result.shown = continuation.shown;
+        return noPassage();
+    }
+    if (!rest->empty())
+        continuation.document = passageDocument(*rest, &first->back());
+    if (continuation.document)
+        continuation.verseStarts = verseStarts(*continuation.document, *rest);
+    for (VerseStart &start : continuation.verseStarts)
+        start.block += firstBlocks;
+    hand(std::move(continuation));
 }
 
 } // namespace reader

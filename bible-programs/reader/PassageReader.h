@@ -46,6 +46,11 @@ struct ReadingResult {
     QString title;
     std::vector<VerseSpan> spans;
     std::vector<VerseStart> verseStarts; // in the order of the document
+    // A passage comes in two parts when it is longer than a screen: its first verses at once,
+    // with `more`, then the rest as a `continuation` of them, whose document and verse starts
+    // go on from the first part's.
+    bool more = false;
+    bool continuation = false;
     // The passage as a document, built off the GUI thread (passageHtml with passageStyleSheet);
     // it belongs to the GUI thread once handed on, where PassageShow lays it out in pieces.
     std::unique_ptr<QTextDocument> document;
@@ -98,7 +103,8 @@ private:
     };
 
     void run();
-    ReadingResult answer(BibleLibrary &library, const Request &request);
+    void answer(BibleLibrary &library, const Request &request,
+                const std::function<void(ReadingResult &&)> &hand);
     template <typename Handler>
     void deliver(Handler handler);
 

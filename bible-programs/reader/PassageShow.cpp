@@ -41,6 +41,7 @@ void PassageShow::show(std::unique_ptr<QTextDocument> passage)
     m_source = std::move(passage);
     m_next = m_source->begin();
     m_shown = shown;
+    m_intoFirstBlock = true;
     // The first piece goes in before the view sees the document, which lays out only that.
     copyPiece();
     // The view keeps the document; the one it had before goes, in a turn of its own (the view's
@@ -54,10 +55,33 @@ void PassageShow::show(std::unique_ptr<QTextDocument> passage)
     m_turn.start();
 }
 
+void PassageShow::append(std::unique_ptr<QTextDocument> more)
+{
+    if (!m_shown)
+        return;
+    if (m_source) {
+        m_more.push_back(std::move(more));
+        return;
+    }
+    m_source = std::move(more);
+    m_next = m_source->begin();
+    m_turn.start();
+}
+
 void PassageShow::stop()
 {
     m_turn.stop();
     m_next = {};
+    finishSource();
+    while (!m_more.empty()) {
+        m_source = std::move(m_more.front());
+        m_more.pop_front();
+        finishSource();
+    }
+}
+
+void PassageShow::finishSource()
+{
     // Freeing a large passage is a turn's work of its own.
     if (QTextDocument *done = m_source.release()) {
         done->setParent(this);
@@ -69,9 +93,18 @@ void PassageShow::step()
 {
     QElapsedTimer clock;
     clock.start();
-    while (m_next.isValid() && clock.elapsed() < TurnMilliseconds)
+    while (clock.elapsed() < TurnMilliseconds) {
+        if (!m_next.isValid()) {
+            if (m_more.empty())
+                break;
+            finishSource();
+            m_source = std::move(m_more.front());
+            m_more.pop_front();
+            m_next = m_source->begin();
+        }
         copyPiece();
-    if (m_next.isValid())
+    }
+    if (m_next.isValid() || !m_more.empty())
         m_turn.start();
     else
         stop();
@@ -93,7 +126,7 @@ void PassageShow::copyPiece()
     // the first.
     QTextCursor into(m_shown);
     into.movePosition(QTextCursor::End);
-    if (first == m_source->begin()) {
+    if (std::exchange(m_intoFirstBlock, false)) {
         into.setBlockFormat(first.blockFormat());
         into.setBlockCharFormat(first.charFormat());
     } else {

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <deque>
 #include <memory>
 
 class QTextBrowser;
@@ -27,19 +28,25 @@ public:
     // Replaces what the view shows with `passage` (made for the view, with no layout yet, on
     // this thread), from its top; stops a show under way. An empty passage shows nothing.
     void show(std::unique_ptr<QTextDocument> passage);
+    // Adds `more` of the passage after what show() and earlier calls handed in, as if it had
+    // been part of their document: it begins a block of its own.
+    void append(std::unique_ptr<QTextDocument> more);
     // Stops a show under way, leaving what is shown so far.
     void stop();
-    // True while part of the passage is still to come.
+    // True while part of what was handed in is still to be shown.
     bool busy() const { return m_source != nullptr; }
 
 private:
     void step();
     void copyPiece();
+    void finishSource();
 
     QTextBrowser *m_view;
     std::unique_ptr<QTextDocument> m_source;
+    std::deque<std::unique_ptr<QTextDocument>> m_more; // after m_source
     QTextDocument *m_shown = nullptr;
-    QTextBlock m_next; // in m_source: the first block not copied yet
+    bool m_intoFirstBlock = false; // the next piece begins the shown document
+    QTextBlock m_next;             // in m_source: the first block not copied yet
     QTimer m_turn;
 };
 

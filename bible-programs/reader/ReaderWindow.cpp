@@ -474,6 +474,7 @@ void ReaderWindow::showMessage(const QString &message)
 void ReaderWindow::showText(const QString &text)
 {
     m_show->stop();
+    m_moreToCome = false;
     m_text->setHtml(textParagraph(text));
     m_shownSpans.clear();
     m_verseStarts.clear();
@@ -514,6 +515,16 @@ void ReaderWindow::showResult(ReadingResult &result)
     // A reading replaced by a message meanwhile stays replaced.
     if (!m_reading || *m_reading != result.reading)
         return;
+    if (result.continuation) {
+        if (!std::exchange(m_moreToCome, false))
+            return;
+        if (result.document)
+            m_show->append(std::move(result.document));
+        m_verseStarts.insert(m_verseStarts.end(), result.verseStarts.begin(),
+                             result.verseStarts.end());
+        return;
+    }
+    m_moreToCome = false;
     switch (result.kind) {
     case ReadingResult::Kind::NoModule:
         showMessage(noModuleText());
@@ -532,6 +543,7 @@ void ReaderWindow::showResult(ReadingResult &result)
         break;
     case ReadingResult::Kind::Passage: {
         m_show->show(std::move(result.document));
+        m_moreToCome = result.more;
         m_shownSpans = std::move(result.spans);
         m_verseStarts = std::move(result.verseStarts);
         m_shownAbbreviation = result.shown.abbreviation;
@@ -556,7 +568,7 @@ void ReaderWindow::showResult(ReadingResult &result)
 
 bool ReaderWindow::showsWholeText() const
 {
-    return !m_show->busy();
+    return !m_show->busy() && !m_moreToCome;
 }
 
 QString ReaderWindow::selectionForCopy() const

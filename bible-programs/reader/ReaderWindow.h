@@ -118,6 +118,7 @@ private:
     QString m_shownAbbreviation;
     std::vector<VerseSpan> m_shownSpans;
     std::vector<VerseStart> m_verseStarts;
+    bool m_moreToCome = false; // the rest of the passage shown follows
     QList<Translation> m_translations;
     bool m_painted = false;
     // Last, so that it stops before the widgets that its results go to are gone.
