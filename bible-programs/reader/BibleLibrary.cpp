@@ -38,6 +38,22 @@ QString verseHtml(const sword::SWBuf &rendered)
     return html;
 }
 
+// What is inside the first title of the markup `raw` that comes before a verse: without the
+// title's own block and the start of a poem or paragraph that follows it, which would show as
+// an empty line after the heading.
+std::optional<std::string> titleWords(const char *raw)
+{
+    const char *open = std::strstr(raw, "<title");
+    const char *begin = open ? std::strchr(open, '>') : nullptr;
+    // A title written as an empty element has no words.
+    if (!begin || begin[-1] == '/')
+        return std::nullopt;
+    const char *end = std::strstr(begin, "</title>");
+    if (!end)
+        return std::nullopt;
+    return std::string(begin + 1, end);
+}
+
 // The library's file manager and its other process-wide objects are shared by every manager and
 // are not thread-safe: one manager at a time works, whichever thread it lives on. Recursive, as
 // passage() asks damagedFile().
@@ -230,8 +246,8 @@ std::optional<std::vector<PassageVerse>> BibleLibrary::passage(const QString &mo
                     if (preverse != heading->second.end()) {
                         // Paragraph marks come the same way; only titles are headings.
                         for (const auto &[order, raw] : preverse->second) {
-                            if (std::strstr(raw.c_str(), "<title"))
-                                entry.headings.append(verseHtml(text->renderText(raw.c_str())));
+                            if (const auto title = titleWords(raw.c_str()))
+                                entry.headings.append(verseHtml(text->renderText(title->c_str())));
                         }
                     }
                 }

@@ -232,6 +232,10 @@ TEST_F(Bible, ShowsPsalmTitlesAndWordsOfChristInRedOnlyWhenAsked)
     EXPECT_EQ(plain(psalm.front().headings.front()),
               QStringLiteral("A Psalm of David, when he fled from Absalom his son."));
     EXPECT_TRUE(psalm.at(1).headings.isEmpty());
+    // A heading is its words only, not the start of the poem after it (an empty line).
+    const std::vector<PassageVerse> acrostic = read(bible, "Psalms 119", kjv(bible));
+    ASSERT_GE(acrostic.size(), 9u);
+    EXPECT_EQ(acrostic.at(8).headings, QStringList{QStringLiteral("\u05D1 BETH.")});
 
     const QString red = read(bible, "Matthew 5", kjv(bible), {true}).at(2).html;
     const QString plainText = read(bible, "Matthew 5", kjv(bible), {false}).at(2).html;
