@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "ReaderWindow.h"
 
+#include "ReaderAccessibility.h"
 #include "resources/Pictures.h"
 
 #include <QGuiApplication>
@@ -180,6 +181,7 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
         m_settings.setWordsOfChristInRed(on);
         render();
     });
+    makeAccessible(this, m_text);
 }
 
 ReaderWindow::~ReaderWindow() = default;

@@ -1,0 +1,524 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#include "PassageAccessible.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+namespace reader {
+
+namespace {
+
+// Text as it goes out, a character for a character: blocks and lines end in '\n', and spaces
+// are plain ones.
+QString outgoing(QString text)
+{
+    for (QChar &c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+        else if (c == QChar::Nbsp)
+            c = u' ';
+    }
+    return text;
+}
+
+} // namespace
+
+// The text of the stretch [first, last) of a view's document, which `range` gives as it is now
+// ({0, 0} once it is gone); offsets count from its first character.
+class DocumentText : public QAccessibleTextInterface {
+public:
+    using Range = std::function<std::pair<int, int>()>;
+
+    DocumentText(QTextBrowser *view, Range range)
+        : m_view(view)
+        , m_range(std::move(range))
+    {
+    }
+
+    void selection(int index, int *start, int *end) const override
+    {
+        *start = *end = 0;
+        if (index == 0)
+            selected(start, end);
+    }
+
+    int selectionCount() const override
+    {
+        int start = 0;
+        int end = 0;
+        return selected(&start, &end) ? 1 : 0;
+    }
+
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+
+    void removeSelection(int index) override
+    {
+        if (index != 0 || !m_view)
+            return;
+        QTextCursor cursor = m_view->textCursor();
+        cursor.clearSelection();
+        m_view->setTextCursor(cursor);
+    }
+
+    void setSelection(int index, int start, int end) override
+    {
+        if (index != 0 || !m_view)
+            return;
+        const auto [first, last] = m_range();
+        QTextCursor cursor(m_view->document());
+        cursor.setPosition(first + std::clamp(start, 0, last - first));
+        cursor.setPosition(first + std::clamp(end, 0, last - first), QTextCursor::KeepAnchor);
+        m_view->setTextCursor(cursor);
+    }
+
+    int cursorPosition() const override
+    {
+        if (!m_view)
+            return -1;
+        const auto [first, last] = m_range();
+        const int at = m_view->textCursor().position();
+        return at >= first && at <= last ? at - first : -1;
+    }
+
+    void setCursorPosition(int position) override { setSelection(0, position, position); }
+
+    QString text(int start, int end) const override
+    {
+        const auto [first, last] = m_range();
+        const int count = last - first;
+        start = std::clamp(start, 0, count);
+        end = end < 0 ? count : std::clamp(end, start, count);
+        if (start == end || !m_view)
+            return {};
+        QTextCursor cursor(m_view->document());
+        cursor.setPosition(first + start);
+        cursor.setPosition(first + end, QTextCursor::KeepAnchor);
+        return outgoing(cursor.selectedText());
+    }
+
+    // Units within a block, as the document's own cursor moves: lines as laid out, words,
+    // sentences and paragraphs as the block has them.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *start,
+                         int *end) const override
+    {
+        const int count = characterCount();
+        if (type == QAccessible::NoBoundary) {
+            *start = 0;
+            *end = count;
+            return text(0, count);
+        }
+        *start = *end = -1;
+        if (!m_view || offset < 0 || offset > count || count == 0)
+            return {};
+        const auto [first, last] = m_range();
+        QTextCursor at(m_view->document());
+        at.setPosition(first + std::min(offset, count - 1));
+        const auto [from, to] = QAccessible::qAccessibleTextBoundaryHelper(at, type);
+        *start = std::clamp(from, first, last) - first;
+        *end = std::clamp(to, first, last) - first;
+        return text(*start, *end);
+    }
+
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *start,
+                             int *end) const override
+    {
+        int unitStart = 0;
+        int unitEnd = 0;
+        textAtOffset(offset, type, &unitStart, &unitEnd);
+        if (type == QAccessible::NoBoundary || unitStart <= 0) {
+            *start = *end = 0;
+            return {};
+        }
+        return textAtOffset(unitStart - 1, type, start, end);
+    }
+
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *start,
+                            int *end) const override
+    {
+        const int count = characterCount();
+        int unitStart = 0;
+        int unitEnd = 0;
+        textAtOffset(offset, type, &unitStart, &unitEnd);
+        if (type == QAccessible::NoBoundary || unitEnd < 0 || unitEnd >= count) {
+            *start = *end = count;
+            return {};
+        }
+        return textAtOffset(unitEnd, type, start, end);
+    }
+
+    int characterCount() const override
+    {
+        const auto [first, last] = m_range();
+        return last - first;
+    }
+
+    QRect characterRect(int offset) const override
+    {
+        const auto [first, last] = m_range();
+        if (!m_view || offset < 0 || offset >= last - first)
+            return {};
+        QTextCursor cursor(m_view->document());
+        cursor.setPosition(first + offset);
+        QRect rect = m_view->cursorRect(cursor);
+        cursor.movePosition(QTextCursor::NextCharacter);
+        const QRect next = m_view->cursorRect(cursor);
+        // The last character of a line reaches no further than its own cursor.
+        rect.setWidth(next.top() == rect.top() && next.left() > rect.left()
+                          ? next.left() - rect.left()
+                          : 1);
+        return {m_view->viewport()->mapToGlobal(rect.topLeft()), rect.size()};
+    }
+
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        if (!m_view)
+            return -1;
+        const QPoint at = m_view->viewport()->mapFromGlobal(point);
+        if (!m_view->viewport()->rect().contains(at))
+            return -1;
+        const int position = m_view->cursorForPosition(at).position();
+        const auto [first, last] = m_range();
+        return position >= first && position < last ? position - first : -1;
+    }
+
+    void scrollToSubstring(int start, int end) override
+    {
+        const auto [first, last] = m_range();
+        if (!m_view || first == last)
+            return;
+        QTextCursor cursor(m_view->document());
+        cursor.setPosition(first + std::clamp(start, 0, last - first));
+        const QRect top = m_view->cursorRect(cursor);
+        cursor.setPosition(first + std::clamp(end, 0, last - first));
+        const QRect bottom = m_view->cursorRect(cursor);
+        if (top.top() < 0 || bottom.bottom() > m_view->viewport()->height()) {
+            QScrollBar *bar = m_view->verticalScrollBar();
+            bar->setValue(bar->value() + top.top());
+        }
+    }
+
+    QString attributes(int, int *start, int *end) const override
+    {
+        // None: the text is one run.
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+private:
+    // The part of the view's selection within the stretch, when there is one.
+    bool selected(int *start, int *end) const
+    {
+        if (!m_view)
+            return false;
+        const QTextCursor cursor = m_view->textCursor();
+        const auto [first, last] = m_range();
+        const int from = std::max(cursor.selectionStart(), first);
+        const int to = std::min(cursor.selectionEnd(), last);
+        if (!cursor.hasSelection() || from >= to)
+            return false;
+        *start = from - first;
+        *end = to - first;
+        return true;
+    }
+
+    QPointer<QTextBrowser> m_view;
+    Range m_range;
+};
+
+namespace {
+
+// A block of the passage: a heading or a paragraph.
+class BlockAccessible : public QAccessibleInterface {
+public:
+    BlockAccessible(PassageAccessible *document, int number)
+        : m_document(document)
+        , m_number(number)
+        , m_text(document->view(), [this] { return range(); })
+    {
+    }
+
+    const PassageAccessible *document() const { return m_document; }
+    int number() const { return m_number; }
+
+    bool isValid() const override { return m_document->shows(m_number); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_document->window(); }
+    QAccessibleInterface *parent() const override { return m_document; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    // A heading is named by its words, as on a web page; a paragraph only has its text.
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || role() != QAccessible::Heading)
+            return {};
+        return m_text.text(0, m_text.characterCount());
+    }
+
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QRect rect() const override
+    {
+        const QTextBlock shown = block();
+        QTextBrowser *view = m_document->view();
+        if (!shown.isValid() || !view)
+            return {};
+        QRect area = shown.document()->documentLayout()->blockBoundingRect(shown).toAlignedRect();
+        area.translate(-view->horizontalScrollBar()->value(), -view->verticalScrollBar()->value());
+        return {view->viewport()->mapToGlobal(area.topLeft()), area.size()};
+    }
+
+    QAccessible::Role role() const override
+    {
+        return block().blockFormat().headingLevel() > 0 ? QAccessible::Heading
+                                                        : QAccessible::Paragraph;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.selectableText = true;
+        QTextBrowser *view = m_document->view();
+        if (!isValid() || !view || !view->isVisible()) {
+            state.invisible = true;
+            return state;
+        }
+        const QWidget *viewport = view->viewport();
+        if (!QRect(viewport->mapToGlobal(QPoint()), viewport->size()).intersects(rect()))
+            state.offscreen = true;
+        return state;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface *>(&m_text)
+                                                  : nullptr;
+    }
+
+private:
+    QTextBlock block() const
+    {
+        return isValid() ? m_document->document()->findBlockByNumber(m_number) : QTextBlock();
+    }
+
+    // The block without the spaces and line breaks that the module leaves at its end.
+    std::pair<int, int> range() const
+    {
+        const QTextBlock shown = block();
+        if (!shown.isValid())
+            return {0, 0};
+        const QString text = shown.text();
+        qsizetype length = text.size();
+        while (length > 0 && text.at(length - 1).isSpace())
+            --length;
+        return {shown.position(), shown.position() + static_cast<int>(length)};
+    }
+
+    PassageAccessible *m_document;
+    int m_number;
+    DocumentText m_text;
+};
+
+} // namespace
+
+PassageAccessible::PassageAccessible(QTextBrowser *view)
+    : QAccessibleWidget(view, QAccessible::Document)
+    , m_watch(std::make_unique<QObject>())
+    , m_text(std::make_unique<DocumentText>(view, [this]() -> std::pair<int, int> {
+        QTextBrowser *shown = this->view();
+        return {0, shown ? shown->document()->characterCount() - 1 : 0};
+    }))
+{
+    // A new document comes with textChanged (setDocument); changes in place as contentsChange.
+    QObject::connect(view, &QTextEdit::textChanged, m_watch.get(), [this] { follow(); });
+    follow();
+}
+
+PassageAccessible::~PassageAccessible()
+{
+    m_watch.reset();
+    for (const QAccessible::Id id : std::as_const(m_children))
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+QTextBrowser *PassageAccessible::view() const
+{
+    return static_cast<QTextBrowser *>(widget());
+}
+
+QAccessible::Role PassageAccessible::role() const
+{
+    return QAccessible::Document;
+}
+
+QAccessible::State PassageAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true;
+    state.multiLine = true;
+    state.selectableText = true;
+    return state;
+}
+
+int PassageAccessible::childCount() const
+{
+    return static_cast<int>(blocks().size());
+}
+
+QAccessibleInterface *PassageAccessible::child(int index) const
+{
+    const std::vector<int> &numbers = blocks();
+    if (index < 0 || index >= static_cast<int>(numbers.size()))
+        return nullptr;
+    const int number = numbers[static_cast<size_t>(index)];
+    if (const QAccessible::Id id = m_children.value(number))
+        return QAccessible::accessibleInterface(id);
+    auto *block = new BlockAccessible(const_cast<PassageAccessible *>(this), number);
+    m_children.insert(number, QAccessible::registerAccessibleInterface(block));
+    return block;
+}
+
+int PassageAccessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    const auto *block = dynamic_cast<const BlockAccessible *>(child);
+    if (!block || block->document() != this || !block->isValid())
+        return -1;
+    const std::vector<int> &numbers = blocks();
+    const auto found = std::lower_bound(numbers.begin(), numbers.end(), block->number());
+    return found != numbers.end() && *found == block->number()
+        ? static_cast<int>(found - numbers.begin())
+        : -1;
+}
+
+QAccessibleInterface *PassageAccessible::childAt(int x, int y) const
+{
+    QTextBrowser *shown = view();
+    if (!shown || !m_document)
+        return nullptr;
+    const QPoint at = shown->viewport()->mapFromGlobal(QPoint(x, y));
+    if (!shown->viewport()->rect().contains(at))
+        return nullptr;
+    const QPointF inDocument(at.x() + shown->horizontalScrollBar()->value(),
+                             at.y() + shown->verticalScrollBar()->value());
+    const int position = m_document->documentLayout()->hitTest(inDocument, Qt::ExactHit);
+    if (position < 0)
+        return nullptr;
+    const int number = m_document->findBlock(position).blockNumber();
+    const std::vector<int> &numbers = blocks();
+    const auto found = std::lower_bound(numbers.begin(), numbers.end(), number);
+    return found != numbers.end() && *found == number
+        ? child(static_cast<int>(found - numbers.begin()))
+        : nullptr;
+}
+
+void *PassageAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface *>(m_text.get());
+    return QAccessibleWidget::interface_cast(type);
+}
+
+bool PassageAccessible::shows(int blockNumber) const
+{
+    if (!m_document || !view() || view()->document() != m_document)
+        return false;
+    const std::vector<int> &numbers = blocks();
+    return std::binary_search(numbers.begin(), numbers.end(), blockNumber);
+}
+
+void PassageAccessible::follow()
+{
+    QTextDocument *shown = view() ? view()->document() : nullptr;
+    if (shown == m_document)
+        return;
+    if (m_document)
+        QObject::disconnect(m_document, nullptr, m_watch.get(), nullptr);
+    m_document = shown;
+    if (shown)
+        QObject::connect(shown, &QTextDocument::contentsChange, m_watch.get(),
+                         [this](int from, int removed, int added) {
+                             contentsChange(from, removed, added);
+                         });
+    dropChildren();
+}
+
+void PassageAccessible::contentsChange(int from, int removed, int added)
+{
+    m_blocksKnown = false;
+    // A passage comes a piece at a time at the end: the blocks before it stay as they are.
+    const bool appended =
+        removed == 0 && m_document && from + added == m_document->characterCount() - 1;
+    if (appended)
+        announceLater();
+    else
+        dropChildren();
+}
+
+void PassageAccessible::dropChildren()
+{
+    for (const QAccessible::Id id : std::as_const(m_children))
+        QAccessible::deleteAccessibleInterface(id);
+    m_children.clear();
+    m_blocksKnown = false;
+    m_reordered = true;
+    announceLater();
+}
+
+void PassageAccessible::announceLater()
+{
+    // Once a turn, after all the pieces of that turn.
+    if (m_announcing || !QAccessible::isActive())
+        return;
+    m_announcing = true;
+    QMetaObject::invokeMethod(m_watch.get(), [this] { announce(); }, Qt::QueuedConnection);
+}
+
+void PassageAccessible::announce()
+{
+    m_announcing = false;
+    QTextBrowser *shown = view();
+    if (!shown || !QAccessible::isActive())
+        return;
+    const int count = childCount();
+    if (m_reordered) {
+        m_reordered = false;
+        QAccessibleEvent reorder(shown, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&reorder);
+    } else {
+        for (int index = m_announced; index < count; ++index) {
+            QAccessibleEvent created(shown, QAccessible::ObjectCreated);
+            created.setChild(index);
+            QAccessible::updateAccessibility(&created);
+        }
+    }
+    m_announced = count;
+}
+
+const std::vector<int> &PassageAccessible::blocks() const
+{
+    if (m_blocksKnown)
+        return m_blocks;
+    m_blocks.clear();
+    if (m_document && view() && view()->document() == m_document) {
+        for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+            if (!block.text().trimmed().isEmpty())
+                m_blocks.push_back(block.blockNumber());
+        }
+    }
+    m_blocksKnown = true;
+    return m_blocks;
+}
+
+} // namespace reader
