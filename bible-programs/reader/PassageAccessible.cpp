@@ -290,14 +290,10 @@ public:
         QAccessible::State state;
         state.readOnly = true;
         state.selectableText = true;
+        // Not offscreen where it is scrolled out of sight: Qt's bridge would make it invisible,
+        // and a screen reader would pass it by.
         QTextBrowser *view = m_document->view();
-        if (!isValid() || !view || !view->isVisible()) {
-            state.invisible = true;
-            return state;
-        }
-        const QWidget *viewport = view->viewport();
-        if (!QRect(viewport->mapToGlobal(QPoint()), viewport->size()).intersects(rect()))
-            state.offscreen = true;
+        state.invisible = !isValid() || !view || !view->isVisible();
         return state;
     }
 

@@ -60,7 +60,7 @@ class VerseLink(ProgramTestCase):
             if ours.decode() not in self.env:
                 self.assertNotIn(ours, names)
         text = wait_for("the passage", lambda: passage_text())
-        self.assertTrue(text.startswith("Genesis 1\n1\u00a0In the beginning God created the heaven and the earth."),
+        self.assertTrue(text.startswith("Genesis 1\n1 In the beginning God created the heaven and the earth."),
                         text[:200])
         self.assertTrue(text.rstrip().endswith("then began men to call upon the name of the LORD."),
                         text[-200:])
@@ -72,7 +72,7 @@ class VerseLink(ProgramTestCase):
         wait_for("the next reading", lambda: find_window("Genesis 5-8 (KJV)"))
         self.assertIsNone(find_window("Genesis 1-4 (KJV)"))
         text = wait_for("the next passage", lambda: passage_text())
-        self.assertTrue(text.startswith("Genesis 5\n1\u00a0This is the book of the generations of Adam."),
+        self.assertTrue(text.startswith("Genesis 5\n1 This is the book of the generations of Adam."),
                         text[:200])
         self.assertTrue(text.rstrip().endswith("and day and night shall not cease."), text[-200:])
         self.finish(process, window)
