@@ -171,9 +171,8 @@ public:
         cursor.movePosition(QTextCursor::NextCharacter);
         const QRect next = m_view->cursorRect(cursor);
         // The last character of a line reaches no further than its own cursor.
-        rect.setWidth(next.top() == rect.top() && next.left() > rect.left()
-                          ? next.left() - rect.left()
-                          : 1);
+        rect.setWidth(
+            next.top() == rect.top() && next.left() > rect.left() ? next.left() - rect.left() : 1);
         return {m_view->viewport()->mapToGlobal(rect.topLeft()), rect.size()};
     }
 
@@ -443,10 +442,9 @@ void PassageAccessible::follow()
         QObject::disconnect(m_document, nullptr, m_watch.get(), nullptr);
     m_document = shown;
     if (shown)
-        QObject::connect(shown, &QTextDocument::contentsChange, m_watch.get(),
-                         [this](int from, int removed, int added) {
-                             contentsChange(from, removed, added);
-                         });
+        QObject::connect(
+            shown, &QTextDocument::contentsChange, m_watch.get(),
+            [this](int from, int removed, int added) { contentsChange(from, removed, added); });
     dropChildren();
 }
 
@@ -478,7 +476,8 @@ void PassageAccessible::announceLater()
     if (m_announcing || !QAccessible::isActive())
         return;
     m_announcing = true;
-    QMetaObject::invokeMethod(m_watch.get(), [this] { announce(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_watch.get(), [this] { announce(); }, Qt::QueuedConnection);
 }
 
 void PassageAccessible::announce()

@@ -34,7 +34,10 @@ private:
     std::unique_ptr<tests::TempFolder> m_home;
     std::unique_ptr<ReaderWindow> m_window;
 
-    QTextBrowser *view() const { return m_window->findChild<QTextBrowser *>(QStringLiteral("text")); }
+    QTextBrowser *view() const
+    {
+        return m_window->findChild<QTextBrowser *>(QStringLiteral("text"));
+    }
 
     QAccessibleInterface *passage() const { return QAccessible::queryAccessibleInterface(view()); }
 
@@ -86,8 +89,8 @@ private slots:
         // The module's own heading is one too, before the verse that it stands over.
         QTest::newRow("psalm title")
             << "Psalms 3"
-            << QStringList{"Psalms 3", "A Psalm of David, when he fled from Absalom his son."}
-            << 8 << "A Psalm of David, when he fled from Absalom his son."
+            << QStringList{"Psalms 3", "A Psalm of David, when he fled from Absalom his son."} << 8
+            << "A Psalm of David, when he fled from Absalom his son."
             << "8 Salvation belongeth unto the LORD: thy blessing is upon thy people. Selah.";
         QTest::newRow("two chapters")
             << "Genesis 1-2" << QStringList{"Genesis 1", "Genesis 2"} << 31 + 25
