@@ -248,7 +248,9 @@ public:
     const PassageAccessible *document() const { return m_document; }
     int number() const { return m_number; }
 
-    bool isValid() const override { return m_document->shows(m_number); }
+    // Valid while it is one of the document's children, and while clients hear that it goes.
+    bool isValid() const override { return m_leaving || m_document->shows(m_number); }
+    void leave() { m_leaving = true; }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return m_document->window(); }
     QAccessibleInterface *parent() const override { return m_document; }
@@ -292,7 +294,7 @@ public:
         // Not offscreen where it is scrolled out of sight: Qt's bridge would make it invisible,
         // and a screen reader would pass it by.
         QTextBrowser *view = m_document->view();
-        state.invisible = !isValid() || !view || !view->isVisible();
+        state.invisible = !block().isValid() || !view || !view->isVisible();
         return state;
     }
 
@@ -305,7 +307,8 @@ public:
 private:
     QTextBlock block() const
     {
-        return isValid() ? m_document->document()->findBlockByNumber(m_number) : QTextBlock();
+        return m_document->shows(m_number) ? m_document->document()->findBlockByNumber(m_number)
+                                           : QTextBlock();
     }
 
     // The block without the spaces and line breaks that the module leaves at its end.
@@ -323,6 +326,7 @@ private:
 
     PassageAccessible *m_document;
     int m_number;
+    bool m_leaving = false;
     DocumentText m_text;
 };
 
@@ -462,11 +466,19 @@ void PassageAccessible::contentsChange(int from, int removed, int added)
 
 void PassageAccessible::dropChildren()
 {
-    for (const QAccessible::Id id : std::as_const(m_children))
+    const bool heard = QAccessible::isActive();
+    for (const QAccessible::Id id : std::as_const(m_children)) {
+        if (heard) {
+            auto *block = static_cast<BlockAccessible *>(QAccessible::accessibleInterface(id));
+            block->leave();
+            QAccessibleEvent gone(block, QAccessible::ObjectDestroyed);
+            QAccessible::updateAccessibility(&gone);
+        }
         QAccessible::deleteAccessibleInterface(id);
+    }
     m_children.clear();
     m_blocksKnown = false;
-    m_reordered = true;
+    m_announced = 0;
     announceLater();
 }
 
@@ -486,17 +498,13 @@ void PassageAccessible::announce()
     QTextBrowser *shown = view();
     if (!shown || !QAccessible::isActive())
         return;
+    // Each child on its own: Qt's bridge sends ObjectReorder in a form that AT-SPI clients
+    // refuse (a string where an object reference goes).
     const int count = childCount();
-    if (m_reordered) {
-        m_reordered = false;
-        QAccessibleEvent reorder(shown, QAccessible::ObjectReorder);
-        QAccessible::updateAccessibility(&reorder);
-    } else {
-        for (int index = m_announced; index < count; ++index) {
-            QAccessibleEvent created(shown, QAccessible::ObjectCreated);
-            created.setChild(index);
-            QAccessible::updateAccessibility(&created);
-        }
+    for (int index = m_announced; index < count; ++index) {
+        QAccessibleEvent created(shown, QAccessible::ObjectCreated);
+        created.setChild(index);
+        QAccessible::updateAccessibility(&created);
     }
     m_announced = count;
 }
