@@ -13,6 +13,8 @@ from desktop import (ProgramTestCase, accessible_app, bus_owner_pid, find_contro
                      wait_for)
 
 QVWIN_NAME = "org.pelarin.Dde.QVWIN"
+# The largest reading of the year.
+LARGEST = "Psalms 1-150, Isaiah 1-66, Jeremiah 1-52"
 
 
 def read_out(node):
@@ -56,10 +58,17 @@ class ReaderAccessibility(ProgramTestCase):
         call(owner, conversation, "org.pelarin.Dde.Conversation", "Execute",
              GLib.Variant("(ayu)", (data, data_format)), None)
 
-    def frame(self, title):
+    def frame(self, title, timeout=10):
         app = accessible_app("qvwin")
         return wait_for(f"the frame {title!r}",
-                        lambda: next((c for c in app if c is not None and c.name == title), None))
+                        lambda: next((c for c in app if c is not None and c.name == title), None),
+                        timeout=timeout)
+
+    def finish(self, title):
+        """Closes the reader, which ends as it should, with nothing for the sanitizers to
+        report."""
+        self.close_window(find_window(title))
+        self.assertEqual(self.reader.wait(timeout=10), 0)
 
     def test_a_frame_with_the_passage_as_headings_and_paragraphs(self):
         import pyatspi
@@ -94,9 +103,33 @@ class ReaderAccessibility(ProgramTestCase):
         self.assertEqual([role for role, _ in shown].count("paragraph"), 8)
         with self.assertRaises(GLib.Error):
             old.getRoleName()
-        # It ends as it should, with nothing for the sanitizers to report.
-        self.close_window(find_window("Psalms 3 (KJV)"))
-        self.assertEqual(self.reader.wait(timeout=10), 0)
+        self.finish("Psalms 3 (KJV)")
+
+    def test_a_client_that_walks_the_passage_while_it_is_replaced(self):
+        # What the client holds of the long reading answers with an error once the next one is
+        # shown, never with what is gone.
+        self.send(LARGEST)
+        document = find_control(self.frame(f"{LARGEST} (KJV)", timeout=30), "document frame",
+                                "Passage")
+        wait_for("the first psalms", lambda: document.childCount > 100)
+        held = [document.getChildAtIndex(index) for index in range(20)]
+        self.assertEqual(read_out(held[0]), "Psalms 1")
+        self.send("Jude")
+        for index in range(20, 300):
+            try:
+                child = document.getChildAtIndex(index)
+                if child is not None:
+                    read_out(child)
+            except GLib.Error:
+                pass  # gone meanwhile
+        self.frame("Jude (KJV)", timeout=30)
+        shown = wait_for("Jude", lambda: blocks(document) if document.childCount == 26 else None)
+        self.assertEqual(shown[0], ("heading", "Jude"))
+        self.assertTrue(shown[25][1].startswith("25 To the only wise God our Saviour"), shown[25])
+        for child in held:
+            with self.assertRaises(GLib.Error):
+                child.getRoleName()
+        self.finish("Jude (KJV)")
 
 
 if __name__ == "__main__":
