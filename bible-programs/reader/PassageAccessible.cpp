@@ -248,9 +248,7 @@ public:
     const PassageAccessible *document() const { return m_document; }
     int number() const { return m_number; }
 
-    // Valid while it is one of the document's children, and while clients hear that it goes.
-    bool isValid() const override { return m_leaving || m_document->shows(m_number); }
-    void leave() { m_leaving = true; }
+    bool isValid() const override { return m_document->shows(m_number); }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return m_document->window(); }
     QAccessibleInterface *parent() const override { return m_document; }
@@ -294,7 +292,7 @@ public:
         // Not offscreen where it is scrolled out of sight: Qt's bridge would make it invisible,
         // and a screen reader would pass it by.
         QTextBrowser *view = m_document->view();
-        state.invisible = !block().isValid() || !view || !view->isVisible();
+        state.invisible = !isValid() || !view || !view->isVisible();
         return state;
     }
 
@@ -307,8 +305,7 @@ public:
 private:
     QTextBlock block() const
     {
-        return m_document->shows(m_number) ? m_document->document()->findBlockByNumber(m_number)
-                                           : QTextBlock();
+        return isValid() ? m_document->document()->findBlockByNumber(m_number) : QTextBlock();
     }
 
     // The block without the spaces and line breaks that the module leaves at its end.
@@ -326,7 +323,6 @@ private:
 
     PassageAccessible *m_document;
     int m_number;
-    bool m_leaving = false;
     DocumentText m_text;
 };
 
@@ -466,16 +462,12 @@ void PassageAccessible::contentsChange(int from, int removed, int added)
 
 void PassageAccessible::dropChildren()
 {
-    const bool heard = QAccessible::isActive();
-    for (const QAccessible::Id id : std::as_const(m_children)) {
-        if (heard) {
-            auto *block = static_cast<BlockAccessible *>(QAccessible::accessibleInterface(id));
-            block->leave();
-            QAccessibleEvent gone(block, QAccessible::ObjectDestroyed);
-            QAccessible::updateAccessibility(&gone);
-        }
+    // Without an event each: for the thousands of a long reading that a screen reader has been
+    // told of, Qt's bridge would hold the window's thread for a tenth of a second and more.
+    // AT-SPI clients keep no children of Qt's objects; one that asks for a child that went is
+    // told there is no such object.
+    for (const QAccessible::Id id : std::as_const(m_children))
         QAccessible::deleteAccessibleInterface(id);
-    }
     m_children.clear();
     m_blocksKnown = false;
     m_announced = 0;

@@ -24,10 +24,10 @@ class DocumentText;
 // non-breaking ones, so that a verse reads "1 In the beginning...".
 //
 // The children follow the view's document: a document put in place of another, or one whose
-// text is replaced, drops every child handed out (ObjectDestroyed each; a client that asks for
-// one of them again finds nothing), and blocks added at the end add children and keep the
-// others. Clients hear of new children once a turn of the event loop (ObjectCreated each).
-// Events go out only while accessibility is active.
+// text is replaced, drops every child handed out (a client that asks for one of them again
+// finds nothing), and blocks added at the end add children and keep the others. Clients hear of
+// new children once a turn of the event loop (ObjectCreated each), while accessibility is
+// active.
 class PassageAccessible : public QAccessibleWidget {
 public:
     explicit PassageAccessible(QTextBrowser *view);
