@@ -350,8 +350,7 @@ QString passageHtml(const std::vector<PassageVerse> &verses, const PassageVerse 
             html += QStringLiteral("<h2>") + title.toHtmlEscaped() + QStringLiteral("</h2>");
         }
         for (const QString &heading : verse.headings)
-            html += QStringLiteral("<p class=\"heading\" dir=\"ltr\">") + heading
-                + QStringLiteral("</p>");
+            html += QStringLiteral("<h3 dir=\"ltr\">") + heading + QStringLiteral("</h3>");
         html += QStringLiteral("<p class=\"verse\"><sup>") + QString::number(verse.verse)
             + QStringLiteral("</sup>&nbsp;") + verse.html + QStringLiteral("</p>");
         previous = &verse;
@@ -361,12 +360,14 @@ QString passageHtml(const std::vector<PassageVerse> &verses, const PassageVerse 
 
 QString passageStyleSheet()
 {
-    return QStringLiteral("h2 { font-size: large; margin-top: 12px; margin-bottom: 6px; }"
-                          "p.heading { font-style: italic; margin-bottom: 4px; }"
-                          "p.verse { margin-top: 0px; margin-bottom: 4px; }"
-                          "sup { font-size: small; }"
-                          ".wordsOfJesus { color: #b00000; }"
-                          ".divineName { font-variant: small-caps; }");
+    return QStringLiteral(
+        "h2 { font-size: large; margin-top: 12px; margin-bottom: 6px; }"
+        "h3 { font-size: medium; font-style: italic; font-weight: normal; margin-top: 8px;"
+        " margin-bottom: 4px; }"
+        "p.verse { margin-top: 0px; margin-bottom: 4px; }"
+        "sup { font-size: small; }"
+        ".wordsOfJesus { color: #b00000; }"
+        ".divineName { font-variant: small-caps; }");
 }
 
 } // namespace reader

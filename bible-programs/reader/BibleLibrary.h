@@ -119,7 +119,8 @@ private:
 };
 
 // A passage as one HTML document: a heading for each chapter ("Genesis 1", or only the book's
-// name for a book of one chapter), then the module's headings and the numbered verses: each
+// name for a book of one chapter, <h2>), then the module's headings (<h3>) and the numbered
+// verses: each
 // verse a paragraph that begins with its number and a no-break space. With `before`, the verse
 // shown just before them, the verses continue its passage: its chapter gets no second heading.
 QString passageHtml(const std::vector<PassageVerse> &verses, const PassageVerse *before = nullptr);

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "ReaderWindow.h"
 
+#include "ReaderAccessibility.h"
 #include "TranslationBoxAccessible.h"
 
 #include "resources/Pictures.h"
@@ -333,6 +334,7 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
         m_goTo->setFocus(Qt::OtherFocusReason);
     });
     m_noReading.start();
+    makeAccessible(this, m_text);
 }
 
 ReaderWindow::~ReaderWindow() = default;

@@ -59,11 +59,12 @@ class VerseLink(ProgramTestCase):
         for ours in (b"QT_XCB_NO_MITSHM", b"QT_QPA_PLATFORM"):
             if ours.decode() not in self.env:
                 self.assertNotIn(ours, names)
+        # The top comes first, and then the rest of the passage.
         text = wait_for("the passage", lambda: passage_text())
-        self.assertTrue(text.startswith("Genesis 1\n1\u00a0In the beginning God created the heaven and the earth."),
+        self.assertTrue(text.startswith("Genesis 1\n1 In the beginning God created the heaven and the earth."),
                         text[:200])
-        self.assertTrue(text.rstrip().endswith("then began men to call upon the name of the LORD."),
-                        text[-200:])
+        wait_for("the whole passage", lambda: passage_text().rstrip().endswith(
+            "then began men to call upon the name of the LORD."))
         self.screenshot("verse-link")
         # The next press replaces the text in the same window.
         do_action(app, "push button", "Next day")
@@ -72,9 +73,10 @@ class VerseLink(ProgramTestCase):
         wait_for("the next reading", lambda: find_window("Genesis 5-8 (KJV)"))
         self.assertIsNone(find_window("Genesis 1-4 (KJV)"))
         text = wait_for("the next passage", lambda: passage_text())
-        self.assertTrue(text.startswith("Genesis 5\n1\u00a0This is the book of the generations of Adam."),
+        self.assertTrue(text.startswith("Genesis 5\n1 This is the book of the generations of Adam."),
                         text[:200])
-        self.assertTrue(text.rstrip().endswith("and day and night shall not cease."), text[-200:])
+        wait_for("the whole of the next passage",
+                 lambda: passage_text().rstrip().endswith("and day and night shall not cease."))
         self.finish(process, window)
 
     def test_press_while_running_starts_it_again_and_the_running_one_receives(self):

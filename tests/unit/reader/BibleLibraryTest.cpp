@@ -355,7 +355,7 @@ TEST(PassageHtml, HasAHeadingPerChapterAndNumberedVerses)
         reader::passageHtml(verses),
         QStringLiteral(
             "<h2>Genesis 1</h2><p class=\"verse\"><sup>31</sup>&nbsp;very good.</p>"
-            "<h2>Genesis 2</h2><p class=\"heading\" dir=\"ltr\"><b>T</b></p>"
+            "<h2>Genesis 2</h2><h3 dir=\"ltr\"><b>T</b></h3>"
             "<p class=\"verse\"><sup>1</sup>&nbsp;Thus</p>"
             "<h2>Jude</h2><p class=\"verse\"><sup>1</sup>&nbsp;Jude, the servant</p>"
             "<h2>Song of Songs 1</h2><p class=\"verse\"><sup>1</sup>&nbsp;The song &amp;</p>"));

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#include "ReaderAccessibility.h"
+
+#include "PassageAccessible.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QTextBrowser>
+
+namespace reader {
+
+namespace {
+
+enum class Part { Window, Passage };
+
+QHash<const QObject *, Part> &parts()
+{
+    static QHash<const QObject *, Part> parts;
+    return parts;
+}
+
+QAccessibleInterface *partInterface(const QString &, QObject *object)
+{
+    const auto found = parts().constFind(object);
+    if (found == parts().cend())
+        return nullptr;
+    switch (*found) {
+    case Part::Window:
+        // Qt's own makes a top-level QWidget a "filler".
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    case Part::Passage:
+        return new PassageAccessible(static_cast<QTextBrowser *>(object));
+    }
+    return nullptr;
+}
+
+bool isOurs(QAccessibleInterface *made, Part part)
+{
+    return part == Part::Window ? made->role() == QAccessible::Window
+                                : dynamic_cast<PassageAccessible *>(made) != nullptr;
+}
+
+void add(QWidget *widget, Part part)
+{
+    parts().insert(widget, part);
+    // A widget tells of its end before its destructor has run: from then on it gets none of
+    // ours, as Qt's own make none for a widget on its way out.
+    QObject::connect(widget, &QObject::destroyed, [widget] { parts().remove(widget); });
+    // An interface asked for while the widget was being made (Qt resolves the interface of
+    // every accessibility event, also of those that nobody hears, such as a name being set) is
+    // Qt's own: it goes, and the next question gets ours.
+    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget);
+    if (made && !isOurs(made, part))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+} // namespace
+
+void makeAccessible(QWidget *window, QTextBrowser *passage)
+{
+    // The last factory installed is asked first, before Qt's own.
+    QAccessible::installFactory(partInterface);
+    add(window, Part::Window);
+    add(passage, Part::Passage);
+}
+
+} // namespace reader
