@@ -106,7 +106,8 @@ CommandLineChoice chooseAction(std::span<const std::string_view> arguments)
             export_.year = exportYear(arguments[i + 1]);
             export_.file = arguments[i + 2];
             if (export_.year == 0)
-                return refusal("the year " + quoted(arguments[i + 1]) + " is not a number from 1 to 9999");
+                return refusal("the year " + quoted(arguments[i + 1])
+                               + " is not a number from 1 to 9999");
             i += 2;
             continue;
         }

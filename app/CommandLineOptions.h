@@ -14,11 +14,11 @@
 namespace app {
 
 enum class CommandLineAction {
-    Run,         // nothing of ours: start the program (the toolkit takes its own options)
-    ShowHelp,    // -h, --help
-    ShowVersion, // -v, --version
+    Run,            // nothing of ours: start the program (the toolkit takes its own options)
+    ShowHelp,       // -h, --help
+    ShowVersion,    // -v, --version
     ExportCalendar, // --export-calendar YEAR FILE
-    Refuse,      // an unknown option, a stray argument, or a toolkit option without its value
+    Refuse,         // an unknown option, a stray argument, or a toolkit option without its value
 };
 
 struct CommandLineChoice {

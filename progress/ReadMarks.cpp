@@ -30,7 +30,7 @@ std::optional<int> number(std::string_view digits)
 }
 
 // Calls `each` with every line of `text` without its line feed, and the line's offset.
-template<typename Each>
+template <typename Each>
 void forEachLine(std::string_view text, Each each)
 {
     std::size_t start = 0;

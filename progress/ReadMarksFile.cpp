@@ -43,12 +43,12 @@ platform::WriteResult ReadMarksFile::unmark(Day day)
 platform::WriteResult ReadMarksFile::change(const platform::TextEdit &edit)
 {
     std::optional<ReadMarks> written;
-    const platform::WriteResult result
-        = platform::replaceFile(m_fileName, [&](const std::string &current) {
-              std::optional<std::string> text = edit(current);
-              written = ReadMarks(text ? *text : current);
-              return text;
-          });
+    const platform::WriteResult result =
+        platform::replaceFile(m_fileName, [&](const std::string &current) {
+            std::optional<std::string> text = edit(current);
+            written = ReadMarks(text ? *text : current);
+            return text;
+        });
     switch (result.status) {
     case platform::WriteStatus::Written:
         if (written)
@@ -71,8 +71,9 @@ void ReadMarksFile::tellTooLarge()
     if (m_toldTooLarge)
         return;
     m_toldTooLarge = true;
-    std::fprintf(m_err, "pelarin: %s is larger than 1 MiB: no day is shown as read, and it is "
-                        "not written\n",
+    std::fprintf(m_err,
+                 "pelarin: %s is larger than 1 MiB: no day is shown as read, and it is "
+                 "not written\n",
                  m_fileName.c_str());
 }
 

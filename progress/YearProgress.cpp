@@ -45,7 +45,7 @@ YearSummary summarise(const ReadMarks &marks, int year, Day today)
 std::string summaryLine(const YearSummary &summary)
 {
     return std::to_string(summary.read) + " of " + std::to_string(summary.total)
-           + " readings read, " + std::to_string(summary.behind) + " behind";
+        + " readings read, " + std::to_string(summary.behind) + " behind";
 }
 
 Day firstUnreadDay(const ReadMarks &marks, int year, Day today)

@@ -14,7 +14,7 @@ namespace progress {
 inline constexpr int ReadingsPerYear = 365;
 
 struct YearSummary {
-    int read = 0;   // [0, 365]: read days of the year
+    int read = 0; // [0, 365]: read days of the year
     int total = ReadingsPerYear;
     int behind = 0; // [0, 365]: unread days from 1 January to the day before `today`
 };
