@@ -175,8 +175,14 @@ std::optional<int> answerCommandLine(int argc, const char *const argv[], std::FI
     case CommandLineAction::ShowVersion:
         std::fputs(versionText().c_str(), out);
         return 0;
-    case CommandLineAction::ExportCalendar:
-        return progress::writeCalendarFile(choice.year, choice.file, std::time(nullptr), out, err);
+    case CommandLineAction::ExportCalendar: {
+        const std::string failure =
+            progress::writeCalendarFile(choice.year, choice.file, std::time(nullptr), out);
+        if (failure.empty())
+            return 0;
+        std::fprintf(err, "pelarin: %s\n", failure.c_str());
+        return 1;
+    }
     case CommandLineAction::Refuse:
         std::fprintf(err, "pelarin: %s\n%s", choice.complaint.c_str(), usageText().c_str());
         return 2;

@@ -10,8 +10,8 @@
 
 namespace progress {
 
-int writeCalendarFile(int year, const std::string &fileName, std::time_t stamp, std::FILE *out,
-                      std::FILE *err)
+std::string writeCalendarFile(int year, const std::string &fileName, std::time_t stamp,
+                              std::FILE *out)
 {
     schedule::ReadingTable readings;
     schedule::fillReadings(readings);
@@ -19,20 +19,15 @@ int writeCalendarFile(int year, const std::string &fileName, std::time_t stamp, 
 
     const bool toOut = fileName == "-";
     std::FILE *file = toOut ? out : std::fopen(fileName.c_str(), "wb");
-    const char *shownName = toOut ? "standard output" : fileName.c_str();
-    if (!file) {
-        std::fprintf(err, "pelarin: cannot write %s: %s\n", shownName, std::strerror(errno));
-        return 1;
-    }
+    const std::string shownName = toOut ? "standard output" : fileName;
+    if (!file)
+        return "cannot write " + shownName + ": " + std::strerror(errno);
     errno = 0;
     bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     written = (toOut ? std::fflush(file) == 0 : std::fclose(file) == 0) && written;
-    if (!written) {
-        std::fprintf(err, "pelarin: cannot write %s: %s\n", shownName,
-                     std::strerror(errno ? errno : EIO));
-        return 1;
-    }
-    return 0;
+    if (!written)
+        return "cannot write " + shownName + ": " + std::strerror(errno ? errno : EIO);
+    return {};
 }
 
 } // namespace progress

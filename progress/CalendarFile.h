@@ -9,9 +9,9 @@
 namespace progress {
 
 // Writes the plan of `year` ([1, 9999]) as iCalendar (calendarText, stamped `stamp`) to the
-// file `fileName`, or to `out` when it is "-". Returns 0 once it is all written; 1 when the
-// file cannot be made or written, saying so on `err` with the file's name and the reason.
-int writeCalendarFile(int year, const std::string &fileName, std::time_t stamp, std::FILE *out,
-                      std::FILE *err);
+// file `fileName`, or to `out` when it is "-". Returns "" once it is all written; when the file
+// cannot be made or written, what went wrong: "cannot write <file>: <reason>".
+std::string writeCalendarFile(int year, const std::string &fileName, std::time_t stamp,
+                              std::FILE *out);
 
 } // namespace progress

@@ -148,6 +148,13 @@ void TForm1::DateButton1Click(QObject *)
     DateButton1->setText(dateCaption(today));
     SelectedDate = schedule::selectedDateFromToday(today);
     VerseButton1->setText(readingCaption());
+    Q_EMIT shownDateChanged();
+}
+
+void TForm1::showDate(schedule::SelectedDateValue date)
+{
+    SelectedDate = date;
+    refreshCaptions();
 }
 
 platform::TDateTime TForm1::takeToday()
@@ -173,6 +180,7 @@ void TForm1::dayChanged()
         return; // the day has not turned yet: the timer is aimed anew
     if (SelectedDate == schedule::selectedDateFromToday(endedDay))
         DateButton1Click(this);
+    Q_EMIT dayTurned();
 }
 
 QString TForm1::dateCaption(platform::TDateTime date) const
@@ -195,4 +203,5 @@ void TForm1::refreshCaptions()
 {
     DateButton1->setText(dateCaption(SelectedDate));
     VerseButton1->setText(readingCaption());
+    Q_EMIT shownDateChanged();
 }

@@ -66,20 +66,22 @@ TEST_P(Fold, KeepsEveryLineWithin75OctetsAndUnfoldsToTheSame)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, Fold,
-    testing::Values(FoldCase{"Short", "VERSION:2.0", 1},
-                    FoldCase{"Exactly75", std::string(75, 'a'), 1},
-                    FoldCase{"Of76", std::string(76, 'a'), 2},
-                    // 75 on the first line, 74 after the space on each one after.
-                    FoldCase{"Of223", std::string(223, 'a'), 3},
-                    FoldCase{"Of224", std::string(224, 'a'), 4},
-                    // Two-octet characters across the 75th octet are not split.
-                    FoldCase{"Utf8AtTheFold", "SUMMARY:" + std::string(100, 'a').replace(66, 2, "\xc3\xa9"), 2},
-                    FoldCase{"Utf8Throughout", "X:" + [] {
-                        std::string s;
-                        for (int i = 0; i < 60; ++i)
-                            s += "\xc3\xa9";
-                        return s;
-                    }(), 2}),
+    testing::Values(
+        FoldCase{"Short", "VERSION:2.0", 1}, FoldCase{"Exactly75", std::string(75, 'a'), 1},
+        FoldCase{"Of76", std::string(76, 'a'), 2},
+        // 75 on the first line, 74 after the space on each one after.
+        FoldCase{"Of223", std::string(223, 'a'), 3}, FoldCase{"Of224", std::string(224, 'a'), 4},
+        // Two-octet characters across the 75th octet are not split.
+        FoldCase{"Utf8AtTheFold", "SUMMARY:" + std::string(100, 'a').replace(66, 2, "\xc3\xa9"), 2},
+        FoldCase{"Utf8Throughout",
+                 "X:" +
+                     [] {
+                         std::string s;
+                         for (int i = 0; i < 60; ++i)
+                             s += "\xc3\xa9";
+                         return s;
+                     }(),
+                 2}),
     tests::RowName());
 
 TEST(CalendarExport, EscapesTextValues)

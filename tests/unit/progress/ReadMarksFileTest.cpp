@@ -105,8 +105,7 @@ TEST_F(ReadMarksFileTest, ChangesOfAnotherProgramAreKept)
     EXPECT_TRUE(first.marks().isRead(day(2026, 3, 1)));
     ASSERT_EQ(second.unmark(day(2026, 3, 3)).status, platform::WriteStatus::Written);
     EXPECT_TRUE(second.marks().isRead(day(2026, 3, 2)));
-    EXPECT_EQ(readBytes(file),
-              "2026-03-01 read on 2026-12-26\n2026-03-02 read on 2026-12-26\n");
+    EXPECT_EQ(readBytes(file), "2026-03-01 read on 2026-12-26\n2026-03-02 read on 2026-12-26\n");
 }
 
 // Many processes marking at once, each its own days: none of their marks is lost.
@@ -124,8 +123,8 @@ TEST_F(ReadMarksFileTest, MarksAtTheSameTimeAreAllKept)
             bool all = true;
             for (int i = 0; i < DaysEach; ++i)
                 all = marks.mark(day(2026, 1, 1) + writer * DaysEach + i, m_today).status
-                          == platform::WriteStatus::Written
-                      && all;
+                        == platform::WriteStatus::Written
+                    && all;
             ::_exit(all ? 0 : 1);
         }
         children.push_back(child);
@@ -149,9 +148,10 @@ TEST_F(ReadMarksFileTest, AFileOverOneMebibyteIsNotOursAndStaysAsItIs)
     EXPECT_EQ(marks.mark(day(2026, 1, 2), m_today).status, platform::WriteStatus::TooLarge);
     EXPECT_TRUE(marks.reload().days().empty());
     EXPECT_EQ(readBytes(file), text);
-    EXPECT_EQ(contents(m_err), "pelarin: " + file
-                                   + " is larger than 1 MiB: no day is shown as read, and it "
-                                     "is not written\n");
+    EXPECT_EQ(contents(m_err),
+              "pelarin: " + file
+                  + " is larger than 1 MiB: no day is shown as read, and it "
+                    "is not written\n");
 }
 
 TEST_F(ReadMarksFileTest, AWriteThatFailsSaysWhyAndKeepsTheMarks)

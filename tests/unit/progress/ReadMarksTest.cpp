@@ -96,10 +96,9 @@ TEST_P(Edit, ChangesTheDaysLinesAndNothingElse)
 INSTANTIATE_TEST_SUITE_P(
     Texts, Edit,
     testing::Values(
-        EditCase{"MarkIntoNothing", "", true, day(2026, 3, 1),
-                 "2026-03-01 read on 2026-12-26\n"},
-        EditCase{"MarkInDateOrderAmongTheUsersLines",
-                 "# plan\n2026-01-01\nmy note\n2026-06-01 x\n", true, day(2026, 3, 1),
+        EditCase{"MarkIntoNothing", "", true, day(2026, 3, 1), "2026-03-01 read on 2026-12-26\n"},
+        EditCase{"MarkInDateOrderAmongTheUsersLines", "# plan\n2026-01-01\nmy note\n2026-06-01 x\n",
+                 true, day(2026, 3, 1),
                  "# plan\n2026-01-01\nmy note\n2026-03-01 read on 2026-12-26\n2026-06-01 x\n"},
         EditCase{"MarkAfterALastLineWithoutLineFeed", "2026-01-01 kept", true, day(2027, 1, 1),
                  "2026-01-01 kept\n2027-01-01 read on 2026-12-26\n"},

@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                      day(2026, 1, 3), 0, 2, day(2026, 1, 1)},
         StandingCase{"AYearThatHasEnded", linesFor(day(2025, 1, 1), day(2025, 12, 30)), 2025,
                      day(2026, 1, 3), 364, 1, day(2025, 12, 31)},
-        StandingCase{"AYearThatHasEndedAllRead", linesFor(day(2025, 1, 1), day(2025, 12, 31)),
-                     2025, day(2026, 1, 3), 365, 0, day(2026, 1, 3)},
+        StandingCase{"AYearThatHasEndedAllRead", linesFor(day(2025, 1, 1), day(2025, 12, 31)), 2025,
+                     day(2026, 1, 3), 365, 0, day(2026, 1, 3)},
         StandingCase{"AYearToCome", linesFor(day(2027, 1, 1), day(2027, 1, 9)), 2027,
                      day(2026, 6, 1), 9, 0, day(2026, 6, 1)},
         // 1 January to 29 February 2028 is 60 days, of which 59 are readings.
@@ -72,16 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
         StandingCase{"LeapYearReadUpToTheLeapDay", linesFor(day(2028, 1, 1), day(2028, 2, 28)),
                      2028, day(2028, 3, 2), 59, 1, day(2028, 3, 1)},
         StandingCase{"LeapYearWithTheLeapDayInTheFile",
-                     linesFor(day(2028, 1, 1), day(2028, 12, 31)), 2028, day(2029, 1, 1), 365,
-                     0, day(2029, 1, 1)},
+                     linesFor(day(2028, 1, 1), day(2028, 12, 31)), 2028, day(2029, 1, 1), 365, 0,
+                     day(2029, 1, 1)},
         StandingCase{"TodayUnreadIsNotBehind", linesFor(day(2026, 1, 1), day(2026, 5, 9)), 2026,
                      day(2026, 5, 10), 129, 0, day(2026, 5, 10)},
         StandingCase{"AGapEarlyInTheYear",
                      linesFor(day(2026, 1, 1), day(2026, 1, 9))
                          + linesFor(day(2026, 1, 11), day(2026, 3, 1)),
                      2026, day(2026, 3, 10), 59, 9, day(2026, 1, 10)},
-        StandingCase{"TheLastSupportedYear", "", 9999, day(9999, 12, 31), 0, 364,
-                     day(9999, 1, 1)}),
+        StandingCase{"TheLastSupportedYear", "", 9999, day(9999, 12, 31), 0, 364, day(9999, 1, 1)}),
     tests::RowName());
 
 TEST(YearProgress, SummaryLine)
