@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "CommandLineOptions.h"
 
+#include "platform/text/Ascii.h"
 #include "progress/CalendarFile.h"
 
 #include <algorithm>
@@ -71,15 +72,9 @@ CommandLineChoice refusal(std::string complaint)
 // The year of an export: [1, 9999], or 0 for anything else.
 int exportYear(std::string_view text)
 {
-    if (text.empty() || text.size() > 4)
+    if (text.size() > 4)
         return 0;
-    int year = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return 0;
-        year = year * 10 + (c - '0');
-    }
-    return year;
+    return std::max(platform::decimalValue(text), 0); // [0, 9999]
 }
 
 } // namespace

@@ -52,8 +52,7 @@ void DesktopNotification::show(const QString &summary, const QString &body,
         QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("Notify"));
     const QStringList actions{DefaultAction, actionLabel};
     const QVariantMap hints{{QStringLiteral("desktop-entry"), m_desktopEntry}};
-    call << m_appName << m_shown << m_appIcon << summary << body << actions << hints
-         << qint32(-1);
+    call << m_appName << m_shown << m_appIcon << summary << body << actions << hints << qint32(-1);
     const unsigned thisCall = ++m_calls;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,

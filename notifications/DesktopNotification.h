@@ -17,8 +17,8 @@ class DesktopNotification : public QObject {
 public:
     // `appName` and `appIcon` name the program to the server; `desktopEntry` is the name of
     // its desktop entry without ".desktop", for servers that look the program up by it.
-    DesktopNotification(QDBusConnection bus, QString appName, QString appIcon,
-                        QString desktopEntry, QObject *parent = nullptr);
+    DesktopNotification(QDBusConnection bus, QString appName, QString appIcon, QString desktopEntry,
+                        QObject *parent = nullptr);
     // Takes the notification off the desktop.
     ~DesktopNotification() override;
 

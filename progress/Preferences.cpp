@@ -46,11 +46,11 @@ std::string autostartEntry(const std::string &program)
            "Name=Pelarin\n"
            "Comment=Show the day's Bible reading\n"
            "Exec="
-           + execArgument(program)
-           + "\n"
-             "Icon=org.pelarin.Pelarin\n"
-             "Terminal=false\n"
-             "X-GNOME-Autostart-enabled=true\n";
+        + execArgument(program)
+        + "\n"
+          "Icon=org.pelarin.Pelarin\n"
+          "Terminal=false\n"
+          "X-GNOME-Autostart-enabled=true\n";
 }
 
 bool startsAtLogIn(const std::string &fileName)
@@ -72,8 +72,7 @@ platform::WriteResult setStartAtLogIn(const std::string &fileName, bool on,
 
 bool reminderOn(const std::string &fileName)
 {
-    return platform::getPrivateProfileString(PreferencesSection, ReminderKey, "0", fileName)
-           == "1";
+    return platform::getPrivateProfileString(PreferencesSection, ReminderKey, "0", fileName) == "1";
 }
 
 platform::WriteResult setReminderOn(const std::string &fileName, bool on)

@@ -3,6 +3,7 @@
 #include "ReadMarks.h"
 
 #include "platform/dates/DateSerial.h"
+#include "platform/text/Ascii.h"
 #include "schedule/DayIndex.h"
 
 #include <cstdio>
@@ -16,17 +17,6 @@ constexpr std::size_t IsoLength = 10; // YYYY-MM-DD
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-std::optional<int> number(std::string_view digits)
-{
-    int value = 0;
-    for (const char c : digits) {
-        if (!isDigit(c))
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
 }
 
 // Calls `each` with every line of `text` without its line feed, and the line's offset.
@@ -50,16 +40,16 @@ std::optional<Day> markedDay(std::string_view line)
         return std::nullopt;
     if (line.size() > IsoLength && isDigit(line[IsoLength]))
         return std::nullopt;
-    const std::optional<int> year = number(line.substr(0, 4));
-    const std::optional<int> month = number(line.substr(5, 2));
-    const std::optional<int> day = number(line.substr(8, 2));
-    if (!year || !month || !day || *year < 1 || *month < 1 || *month > 12 || *day < 1)
+    const int year = platform::decimalValue(line.substr(0, 4));
+    const int month = platform::decimalValue(line.substr(5, 2));
+    const int day = platform::decimalValue(line.substr(8, 2));
+    if (year < 1 || month < 1 || month > 12 || day < 1)
         return std::nullopt;
-    const bool leap = *year % 4 == 0 && (*year % 100 != 0 || *year % 400 == 0);
-    const int length = *month == 2 && leap ? 29 : schedule::DaysInMonth[*month];
-    if (*day > length)
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    const int length = month == 2 && leap ? 29 : schedule::DaysInMonth[month];
+    if (day > length)
         return std::nullopt;
-    return platform::serialFromCivil(*year, *month, *day);
+    return platform::serialFromCivil(year, month, day);
 }
 
 std::string isoDate(Day day)

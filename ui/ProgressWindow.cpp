@@ -126,8 +126,8 @@ void ProgressWindow::showYear(int year, const progress::ReadMarks &marks, progre
     }
     m_showing = false;
     m_yearLabel->setText(tr("The plan of %1").arg(year));
-    m_summary->setText(QString::fromStdString(
-        progress::summaryLine(progress::summarise(marks, year, today))));
+    m_summary->setText(
+        QString::fromStdString(progress::summaryLine(progress::summarise(marks, year, today))));
 }
 
 void ProgressWindow::showMark(QTreeWidgetItem *item, bool read, progress::Day readOn)
@@ -135,11 +135,10 @@ void ProgressWindow::showMark(QTreeWidgetItem *item, bool read, progress::Day re
     item->setCheckState(ReadColumn, read ? Qt::Checked : Qt::Unchecked);
     item->setText(ReadColumn, read ? tr("Read") : tr("Not read"));
     item->setToolTip(ReadColumn,
-                     read && readOn > 0
-                         ? tr("Read on %1")
-                               .arg(QString::fromStdString(
-                                   platform::formatShortDate(readOn, m_dateFormat)))
-                         : QString());
+                     read && readOn > 0 ? tr("Read on %1")
+                                              .arg(QString::fromStdString(
+                                                  platform::formatShortDate(readOn, m_dateFormat)))
+                                        : QString());
 }
 
 void ProgressWindow::showDay(progress::Day day)

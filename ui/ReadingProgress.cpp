@@ -70,9 +70,8 @@ ReadingProgress::ReadingProgress(TForm1 &form, ReadingProgressServices services)
     // context-menu request of its own.
     auto *shiftF10 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), button);
     shiftF10->setContext(Qt::WidgetShortcut);
-    connect(shiftF10, &QShortcut::activated, this, [this, button] {
-        showMenu(button->mapToGlobal(QPoint(0, button->height())));
-    });
+    connect(shiftF10, &QShortcut::activated, this,
+            [this, button] { showMenu(button->mapToGlobal(QPoint(0, button->height()))); });
 
     // Connected after the window's own handler, so that the mark follows the press's start.
     connect(button, &QPushButton::clicked, this, [this] { setRead(shownDay(), true); });
@@ -148,8 +147,8 @@ void ReadingProgress::showShownDay()
     if (marks.isRead(day)) {
         const progress::Day readOn = marks.readOn(day);
         description = readOn > 0 ? tr("Read on %1")
-                                       .arg(QString::fromStdString(platform::formatShortDate(
-                                           readOn, m_services.shortDate)))
+                                       .arg(QString::fromStdString(
+                                           platform::formatShortDate(readOn, m_services.shortDate)))
                                  : tr("Read");
     }
     m_form.VerseButton1->setToolTip(description);
