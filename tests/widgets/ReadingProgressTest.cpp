@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
+#include "ui/ReadingProgress.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPlatform.h"
-#include "ui/ReadingProgress.h"
 #include "ui/Unit1.h"
 
 #include "platform/vcl/TApplication.h"
