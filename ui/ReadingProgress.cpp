@@ -122,8 +122,10 @@ void ReadingProgress::showMenu(const QPoint &globalPosition)
     menu.addSeparator();
     connect(menu.addAction(tr("Reading Progress…")), &QAction::triggered, this,
             &ReadingProgress::openWindow);
+    // The file dialog waits for the user; it comes after the choice has returned, so that what
+    // chose it (a screen reader's action among them) is not kept waiting meanwhile.
     connect(menu.addAction(tr("Export Calendar…")), &QAction::triggered, this,
-            &ReadingProgress::exportCalendar);
+            &ReadingProgress::exportCalendar, Qt::QueuedConnection);
     menu.exec(globalPosition);
 }
 

@@ -13,6 +13,7 @@ import unittest
 from desktop import (ProgramTestCase, accessible_app, accessible_controls, client_geometry,
                      do_action, find_control, find_window, find_windows, is_checked,
                      net_wm_state, outer_position, run, transient_for, wait_for)
+from test_verse_link import VerseLink
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -27,8 +28,15 @@ def read_text(path):
 
 class ProgressTestCase(ProgramTestCase):
 
+    # A press starts the Bible reader, which outlives Pelarin; each test ends without it.
+    readers = VerseLink.readers
+    stop_readers = VerseLink.stop_readers
+    serving = VerseLink.serving
+
     def setUp(self):
         super().setUp()
+        self.first_stage = os.path.join(os.environ["PELARIN_DRIVES"], "c", "qvwin", "qvwin")
+        self.addCleanup(self.stop_readers)
         self.env["XDG_DATA_HOME"] = os.path.join(self.home.name, ".local", "share")
         self.marks = os.path.join(self.env["XDG_DATA_HOME"], "pelarin", "read.txt")
         self.preferences = os.path.join(self.env["XDG_CONFIG_HOME"], "pelarin",
@@ -159,6 +167,27 @@ class VerseButtonMenu(ProgressTestCase):
         self.assertEqual((width, height), (201, 51))
         self.finish(process, window)
         self.assertEqual(read_text(self.settings), "[Pelarin]\nLeft=100\nTop=100\nOnTop=0\n")
+
+    def test_export_calendar_saves_the_shown_year(self):
+        process, window, app = self.open_pelarin("2026-12-21 12:00:00")
+        self.choose(self.menu_by_click(window), "Export Calendar…")
+        dialog = wait_for("the file dialog", lambda: find_window("Export Calendar"))
+        wait_for("its frame", lambda: client_geometry(dialog)[2] > 0)
+        self.screenshot("export-calendar")
+        target = os.path.join(self.home.name, "my-plan.ics")
+        # The file name field has the focus, holding the suggested name.
+        run("xdotool", "key", "--window", str(dialog), "ctrl+a")
+        run("xdotool", "type", "--window", str(dialog), target)
+        run("xdotool", "key", "--window", str(dialog), "Return")
+        wait_for("the calendar", lambda: read_text(target).endswith("END:VCALENDAR\n"))
+        text = read_text(target)
+        self.assertTrue(text.startswith("BEGIN:VCALENDAR\n"))
+        self.assertEqual(text.count("BEGIN:VEVENT"), 365)
+        self.assertIn("DTSTART;VALUE=DATE:20261221\nDTEND;VALUE=DATE:20261222\n"
+                      "SUMMARY:1 Peter 1-5\n", text)
+        with open(target, "rb") as f:
+            self.assertNotIn(b"\n", f.read().replace(b"\r\n", b""))
+        self.finish(process, window)
 
     def test_a_press_marks_the_shown_day_but_never_the_leap_day(self):
         process, window, app = self.open_pelarin("2028-03-01 12:00:00")
