@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "ProgressWindow.h"
 
+#include "ui/RowCaption.h"
+
 #include "platform/dates/DateSerial.h"
 #include "progress/YearProgress.h"
 #include "schedule/DayIndex.h"
@@ -20,11 +22,6 @@ namespace {
 enum Column { DateColumn, ReadingColumn, ReadColumn };
 
 constexpr int DayRole = Qt::UserRole;
-
-QString fromLatin1(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 progress::Day dayOf(const QTreeWidgetItem *item)
 {
@@ -102,7 +99,7 @@ void ProgressWindow::fillYear(int year)
         item->setText(DateColumn,
                       QString::fromStdString(platform::formatShortDate(day, m_dateFormat)));
         const auto row = static_cast<std::size_t>(schedule::daysThisYear(day)); // [0, 365]
-        item->setText(ReadingColumn, fromLatin1(m_readings[row].view()));
+        item->setText(ReadingColumn, rowCaption(m_readings[row].view()));
         // The leap day's row is a marker: nothing to read, nothing to mark.
         if (progress::isLeapDay(day))
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);

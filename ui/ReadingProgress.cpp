@@ -9,6 +9,7 @@
 #include "progress/YearProgress.h"
 #include "schedule/DayIndex.h"
 #include "ui/ProgressWindow.h"
+#include "ui/RowCaption.h"
 #include "ui/Unit1.h"
 
 #include <QAction>
@@ -24,11 +25,6 @@
 #include <stdexcept>
 
 namespace {
-
-QString fromLatin1(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 int yearOf(progress::Day day)
 {
@@ -100,7 +96,7 @@ progress::Day ReadingProgress::shownDay() const
     return static_cast<progress::Day>(SelectedDate);
 }
 
-progress::Day ReadingProgress::today() const
+progress::Day ReadingProgress::currentDay() const
 {
     return static_cast<progress::Day>(m_services.clock->today());
 }
@@ -117,7 +113,7 @@ void ReadingProgress::showMenu(const QPoint &globalPosition)
     connect(mark, &QAction::triggered, this, [this, day](bool read) { setRead(day, read); });
     connect(menu.addAction(tr("Go to First Unread Day")), &QAction::triggered, this, [this, day] {
         m_form.showDate(static_cast<schedule::SelectedDateValue>(
-            progress::firstUnreadDay(m_marks.marks(), yearOf(day), today())));
+            progress::firstUnreadDay(m_marks.marks(), yearOf(day), currentDay())));
     });
     menu.addSeparator();
     connect(menu.addAction(tr("Reading Progress…")), &QAction::triggered, this,
@@ -133,11 +129,12 @@ void ReadingProgress::setRead(progress::Day day, bool read)
 {
     if (progress::isLeapDay(day))
         return;
-    const platform::WriteResult result = read ? m_marks.mark(day, today()) : m_marks.unmark(day);
+    const platform::WriteResult result =
+        read ? m_marks.mark(day, currentDay()) : m_marks.unmark(day);
     if (result.status == platform::WriteStatus::Failed)
         reportFailure(result, m_marks.fileName());
     showShownDay();
-    if (day == today())
+    if (day == currentDay())
         remind();
 }
 
@@ -162,7 +159,7 @@ void ReadingProgress::showInWindow()
 {
     if (!m_window)
         return;
-    m_window->showYear(yearOf(shownDay()), m_marks.marks(), today());
+    m_window->showYear(yearOf(shownDay()), m_marks.marks(), currentDay());
     m_window->setChoices(progress::startsAtLogIn(m_services.autostartFile),
                          progress::reminderOn(m_services.preferencesFile));
 }
@@ -218,14 +215,14 @@ void ReadingProgress::remind()
         m_reminder.withdraw();
         return;
     }
-    const progress::Day day = today();
+    const progress::Day day = currentDay();
     m_marks.reload();
     if (progress::isLeapDay(day) || m_marks.marks().isRead(day)) {
         m_reminder.withdraw();
         return;
     }
     const auto row = static_cast<std::size_t>(schedule::daysThisYear(day)); // [0, 364]
-    m_reminder.show(tr("Today's reading"), fromLatin1(Readings[row].view()), tr("Open"));
+    m_reminder.show(tr("Today's reading"), rowCaption(Readings[row].view()), tr("Open"));
 }
 
 void ReadingProgress::setStartAtLogIn(bool on)

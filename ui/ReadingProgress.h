@@ -61,7 +61,7 @@ public:
 
 private:
     progress::Day shownDay() const;
-    progress::Day today() const;
+    progress::Day currentDay() const;
     // Marks or unmarks `day` in the file, and shows the outcome everywhere.
     void setRead(progress::Day day, bool read);
     // The file's marks are read again, and everything that shows them is brought up to date.

@@ -4,6 +4,7 @@
 
 #include "link/VerseLink.h"
 #include "platform/vcl/TApplication.h"
+#include "ui/RowCaption.h"
 #include "ui/Unit2.h"
 
 #include <algorithm>
@@ -195,8 +196,7 @@ std::string_view TForm1::selectedReading()
 
 QString TForm1::readingCaption()
 {
-    const std::string_view row = selectedReading();
-    return QString::fromLatin1(row.data(), static_cast<qsizetype>(row.size()));
+    return rowCaption(selectedReading());
 }
 
 void TForm1::refreshCaptions()
