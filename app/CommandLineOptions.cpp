@@ -2,8 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "CommandLineOptions.h"
 
+#include "platform/text/Ascii.h"
+#include "progress/CalendarFile.h"
+
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <vector>
 
 namespace app {
@@ -52,12 +56,34 @@ std::string quoted(std::string_view argument)
     return "'" + std::string(argument) + "'";
 }
 
+CommandLineChoice choiceOf(CommandLineAction action, std::string complaint = {})
+{
+    CommandLineChoice choice;
+    choice.action = action;
+    choice.complaint = std::move(complaint);
+    return choice;
+}
+
+CommandLineChoice refusal(std::string complaint)
+{
+    return choiceOf(CommandLineAction::Refuse, std::move(complaint));
+}
+
+// The year of an export: [1, 9999], or 0 for anything else.
+int exportYear(std::string_view text)
+{
+    if (text.size() > 4)
+        return 0;
+    return std::max(platform::decimalValue(text), 0); // [0, 9999]
+}
+
 } // namespace
 
 CommandLineChoice chooseAction(std::span<const std::string_view> arguments)
 {
     bool help = false;
     bool version = false;
+    CommandLineChoice export_;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "-h" || argument == "--help") {
@@ -68,8 +94,20 @@ CommandLineChoice chooseAction(std::span<const std::string_view> arguments)
             version = true;
             continue;
         }
+        if (argument == "--export-calendar") {
+            if (arguments.size() - i < 3)
+                return refusal("option " + quoted(argument) + " needs a year and a file");
+            export_.action = CommandLineAction::ExportCalendar;
+            export_.year = exportYear(arguments[i + 1]);
+            export_.file = arguments[i + 2];
+            if (export_.year == 0)
+                return refusal("the year " + quoted(arguments[i + 1])
+                               + " is not a number from 1 to 9999");
+            i += 2;
+            continue;
+        }
         if (argument.size() < 2 || argument.front() != '-')
-            return {CommandLineAction::Refuse, "unexpected argument " + quoted(argument)};
+            return refusal("unexpected argument " + quoted(argument));
 
         std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
         const std::size_t equals = name.find('=');
@@ -77,35 +115,40 @@ CommandLineChoice chooseAction(std::span<const std::string_view> arguments)
         if (valueAttached) {
             name = name.substr(0, equals);
             if (!contains(ToolkitOptionsWithValueAfterEquals, name))
-                return {CommandLineAction::Refuse, "unknown option " + quoted(argument)};
+                return refusal("unknown option " + quoted(argument));
         }
         if (contains(ToolkitFlags, name))
             continue;
         if (!contains(ToolkitOptionsWithValue, name))
-            return {CommandLineAction::Refuse, "unknown option " + quoted(argument)};
+            return refusal("unknown option " + quoted(argument));
         if (!valueAttached && ++i == arguments.size())
-            return {CommandLineAction::Refuse, "option " + quoted(argument) + " needs a value"};
+            return refusal("option " + quoted(argument) + " needs a value");
     }
     if (help)
-        return {CommandLineAction::ShowHelp, {}};
+        return choiceOf(CommandLineAction::ShowHelp);
     if (version)
-        return {CommandLineAction::ShowVersion, {}};
-    return {};
+        return choiceOf(CommandLineAction::ShowVersion);
+    return export_;
 }
 
 std::string usageText()
 {
     return "Usage: pelarin [Qt option]...\n"
+           "       pelarin --export-calendar YEAR FILE\n"
            "       pelarin --help | --version\n"
            "Shows the day's Bible reading in a small window; pressing the reading opens it\n"
            "in the Bible program.\n"
            "\n"
+           "  --export-calendar YEAR FILE\n"
+           "                 write the plan of YEAR (1 to 9999) to FILE as iCalendar, one\n"
+           "                 all-day event per reading, and exit; FILE - is standard output\n"
            "  -h, --help     show this text and exit\n"
            "  -v, --version  show the version and exit\n"
            "\n"
            "Qt's own options are accepted as well (-platform, -display, -style, -geometry,\n"
            "-qwindowtitle, -reverse, ...). The settings are in pelarin.ini in\n"
-           "$XDG_CONFIG_HOME, else ~/.config; see pelarin(1).\n";
+           "$XDG_CONFIG_HOME, else ~/.config, the days read in pelarin/read.txt in\n"
+           "$XDG_DATA_HOME, else ~/.local/share; see pelarin(1).\n";
 }
 
 std::string versionText()
@@ -127,6 +170,14 @@ std::optional<int> answerCommandLine(int argc, const char *const argv[], std::FI
     case CommandLineAction::ShowVersion:
         std::fputs(versionText().c_str(), out);
         return 0;
+    case CommandLineAction::ExportCalendar: {
+        const std::string failure =
+            progress::writeCalendarFile(choice.year, choice.file, std::time(nullptr), out);
+        if (failure.empty())
+            return 0;
+        std::fprintf(err, "pelarin: %s\n", failure.c_str());
+        return 1;
+    }
     case CommandLineAction::Refuse:
         std::fprintf(err, "pelarin: %s\n%s", choice.complaint.c_str(), usageText().c_str());
         return 2;

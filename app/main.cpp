@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 
 // The entry point: the application title, the windows in their order of creation, the message
-// loop, and their destruction in reverse order. The command line holds only --help, --version
-// and the toolkit's own options.
+// loop, and their destruction in reverse order. The command line holds only --help, --version,
+// --export-calendar and the toolkit's own options.
 
 #include "app/CommandLineOptions.h"
 #include "link/VerseLink.h"
@@ -19,6 +19,7 @@
 #include "platform/vcl/TApplication.h"
 #include "reading/ServiceNames.h"
 #include "resources/Pictures.h"
+#include "ui/ReadingProgress.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -62,6 +63,8 @@ int main(int argc, char *argv[])
     platform::TApplication::setStoredPictures(resources::storedPicture);
 
     auto form1 = std::make_unique<TForm1>(services);
+    auto progress = std::make_unique<ReadingProgress>(
+        *form1, userProgressServices(clock, services.shortDate, QDBusConnection::sessionBus()));
     auto aboutBox = std::make_unique<TAboutBox>();
     AboutBox = aboutBox.get();
 
@@ -71,6 +74,7 @@ int main(int argc, char *argv[])
     // Reverse order of creation.
     aboutBox.reset();
     AboutBox = nullptr;
+    progress.reset();
     form1.reset();
     return 0;
 }

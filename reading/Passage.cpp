@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "Passage.h"
 
+#include "platform/text/Ascii.h"
+
+#include <algorithm>
 #include <array>
 
 namespace reading {
@@ -81,13 +84,7 @@ int chapterNumber(std::string_view text)
 {
     if (text.empty() || text.size() > 3 || text.front() == '0')
         return 0;
-    int number = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return 0;
-        number = number * 10 + (c - '0');
-    }
-    return number; // [1, 999]
+    return std::max(platform::decimalValue(text), 0); // [1, 999]
 }
 
 std::optional<ChapterSpan> spanOfPart(std::string_view part)

@@ -22,6 +22,7 @@ if [ "$what" = test ]; then
         dbus-x11 at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0  # what a screen reader sees
         python3-gi gir1.2-glib-2.0                # a test server on the session bus
         faketime                                  # a fixed "today"
+        python3-icalendar                         # the exported calendar, read back
         e2fsprogs                                 # chattr: folders even root cannot write
         imagemagick                               # screenshots
         clang libclang-rt-14-dev                  # the fuzz targets (libFuzzer)

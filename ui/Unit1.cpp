@@ -4,6 +4,7 @@
 
 #include "link/VerseLink.h"
 #include "platform/vcl/TApplication.h"
+#include "ui/RowCaption.h"
 #include "ui/Unit2.h"
 
 #include <algorithm>
@@ -148,6 +149,13 @@ void TForm1::DateButton1Click(QObject *)
     DateButton1->setText(dateCaption(today));
     SelectedDate = schedule::selectedDateFromToday(today);
     VerseButton1->setText(readingCaption());
+    Q_EMIT shownDateChanged();
+}
+
+void TForm1::showDate(schedule::SelectedDateValue date)
+{
+    SelectedDate = date;
+    refreshCaptions();
 }
 
 platform::TDateTime TForm1::takeToday()
@@ -173,6 +181,7 @@ void TForm1::dayChanged()
         return; // the day has not turned yet: the timer is aimed anew
     if (SelectedDate == schedule::selectedDateFromToday(endedDay))
         DateButton1Click(this);
+    Q_EMIT dayTurned();
 }
 
 QString TForm1::dateCaption(platform::TDateTime date) const
@@ -187,12 +196,12 @@ std::string_view TForm1::selectedReading()
 
 QString TForm1::readingCaption()
 {
-    const std::string_view row = selectedReading();
-    return QString::fromLatin1(row.data(), static_cast<qsizetype>(row.size()));
+    return rowCaption(selectedReading());
 }
 
 void TForm1::refreshCaptions()
 {
     DateButton1->setText(dateCaption(SelectedDate));
     VerseButton1->setText(readingCaption());
+    Q_EMIT shownDateChanged();
 }

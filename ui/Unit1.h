@@ -56,6 +56,9 @@ public:
     void FormDestroy(QObject *Sender);
     void CheckBoxClick(QObject *Sender);
 
+    // Selects `date` and refreshes the captions, as the arrows do.
+    void showDate(schedule::SelectedDateValue date);
+
     // The conversation with the Bible program; only the verse button uses it.
     platform::TDdeClientConv DdeClientConv;
 
@@ -65,6 +68,12 @@ public:
     using Ui::TForm1::DownButton1;
     using Ui::TForm1::UpButton1;
     using Ui::TForm1::VerseButton1;
+
+Q_SIGNALS:
+    // SelectedDate has been set and the captions show it.
+    void shownDateChanged();
+    // Today has become the next day while the window ran.
+    void dayTurned();
 
 private:
     // On top while the box is ticked.

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #pragma once
 
+#include "platform/profile/FileReplacement.h"
+
 #include <cstddef>
 #include <span>
 #include <string>
@@ -18,14 +20,6 @@ inline constexpr std::size_t MaxValueLength = 255;
 // The longest section or key name that the settings-file object hands on, in bytes.
 inline constexpr std::size_t MaxNameLength = 127;
 
-// The largest settings file that is used. Ours are a few hundred bytes; a larger file is
-// not one of ours, and reading it would only slow down start and exit. It is read as if it
-// were empty, and writes leave it as it is (see writePrivateProfileString).
-inline constexpr std::size_t MaxFileSize = std::size_t{1} << 20;
-
-// How long a write waits for another process that holds the settings file's lock.
-inline constexpr int LockWaitMilliseconds = 3000;
-
 // The value of `key` in `section` of the file, cut to MaxValueLength bytes (see cutText).
 // Returns `defaultValue`, cut the same way, when the file, the section or the key is
 // missing, and when the file cannot be read: a directory, a device, a file larger than
@@ -33,17 +27,6 @@ inline constexpr int LockWaitMilliseconds = 3000;
 // standard error, once for each file in a process.
 std::string getPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, const std::string &fileName);
-
-enum class WriteStatus {
-    Written,
-    TooLarge, // the file is larger than MaxFileSize and was left as it is
-    Failed,
-};
-
-struct WriteResult {
-    WriteStatus status = WriteStatus::Failed;
-    std::string reason; // when Failed: why, in the system's words ("Permission denied")
-};
 
 // One entry of a write of several: the key and the value it gets. The texts are the caller's.
 struct ProfileEntry {
@@ -57,28 +40,14 @@ WriteResult writePrivateProfileString(std::string_view section, std::string_view
                                       std::string_view value, const std::string &fileName);
 
 // Sets the entries of `section`, in their order, as writing them one by one would (see
-// writeValue; a key given twice gets the later value), in one replacement of the file: the new
-// text is written to a temporary file in the same folder, synced and renamed over the old one,
-// so a crash or a full disk leaves either the old file or the new one with every entry. A
-// missing folder is created. The file's permissions stay. An empty list changes nothing.
-// Symbolic links are followed as the system follows them when it opens the file: a relative
-// link from the real folder that holds it, whatever links led to that folder. The file at
-// the end of the links is replaced, and the links stay.
-// Another process writing the same file at the same time does not undo this write: the
-// read, change and replacement happen under a lock file beside the file (its name followed
-// by ".lock"). A lock left by a process that has ended is taken over, at once or, when it
-// names no process (its writer was killed as it made it), after a second; one that a running
-// process holds is waited for up to LockWaitMilliseconds, after which the write fails. The
-// temporary file is made only once the lock is held, and is gone when the write ends, however
-// it ends; temporary files that killed writers left are removed (see
-// removeStaleTemporaryFiles).
+// writeValue; a key given twice gets the later value), in one replacement of the file (see
+// replaceFile: under the file's lock, by a rename, so that a crash or a full disk leaves either
+// the old file or the new one with every entry, and a write of another process at the same time
+// is not undone). An empty list changes nothing.
 // Returns Failed, with the reason, leaving the file as it was and saying why on standard
-// error once, when an entry cannot be stored (see isWritableEntry; then none is written), the
-// folder cannot be created or written, the links loop, the file exists but cannot be read (a
-// directory, a device, no read permission) or may not be written, or the lock cannot be had
-// (anything but a file in the lock's place, a FIFO say, is refused at once).
-// The reason is the system's ("No space left on device") wherever the system gives one.
-// Returns TooLarge for a file larger than MaxFileSize.
+// error once, when an entry cannot be stored (see isWritableEntry; then none is written) or
+// replaceFile fails. Returns TooLarge for a file larger than MaxFileSize, and names the file on
+// standard error once for each file in a process.
 WriteResult writePrivateProfileStrings(std::string_view section,
                                        std::span<const ProfileEntry> entries,
                                        const std::string &fileName);

@@ -43,4 +43,19 @@ constexpr int hexDigitValue(char c)
     return -1;
 }
 
+// The value of `digits`, decimal digits alone (no sign, no blank), at most 9 of them; -1 for an
+// empty text, a longer one, or one with any other character.
+constexpr int decimalValue(std::string_view digits)
+{
+    if (digits.empty() || digits.size() > 9)
+        return -1;
+    int value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value; // [0, 999999999]
+}
+
 } // namespace platform

@@ -9,8 +9,8 @@
 #   tests/fuzz/run.sh [--build DIR] build
 #
 # TARGET is settings (the settings file), goto (the data of an execute), passage (the reading in
-# it), server (calls to a server of conversations) or bus (what a bus daemon sends a first
-# stage, and bus addresses). The default run is -runs=200000; -max_total_time=600 makes a longer
+# it), server (calls to a server of conversations), bus (what a bus daemon sends a first
+# stage, and bus addresses) or marks (the file of read days). The default run is -runs=200000; -max_total_time=600 makes a longer
 # one. DIR is the build folder (default build/fuzz in the source tree); --no-build runs what is
 # built there. "build" only builds.
 # Exits non-zero when the target finds a fault; the input that shows it is left in the build
@@ -28,7 +28,7 @@ while [ "$#" -gt 0 ]; do
     *) break ;;
     esac
 done
-target=${1:?"a target: settings, goto, passage, server, bus or build"}
+target=${1:?"a target: settings, goto, passage, server, bus, marks or build"}
 shift
 
 if [ -n "$make" ]; then
@@ -49,6 +49,7 @@ goto) options="-dict=$here/goto.dict -max_len=256" ;;
 passage) options="-dict=$here/passage.dict -max_len=256" ;;
 server) options="-dict=$here/server.dict -max_len=1024" ;;
 bus) options="-dict=$here/bus.dict -max_len=1024" ;;
+marks) options="-dict=$here/marks.dict -max_len=4096" ;;
 *) echo "unknown target: $target" >&2; exit 2 ;;
 esac
 

@@ -83,7 +83,40 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"ToolkitOptionWithoutItsValue",
                    {"-style"},
                    CommandLineAction::Refuse,
-                   "option '-style' needs a value"}),
+                   "option '-style' needs a value"},
+        ChoiceCase{"Export",
+                   {"--export-calendar", "2028", "plan.ics"},
+                   CommandLineAction::ExportCalendar,
+                   ""},
+        // The file may be named like an option; it is the export's all the same.
+        ChoiceCase{"ExportToAFileNamedLikeAnOption",
+                   {"--export-calendar", "9999", "--help"},
+                   CommandLineAction::ExportCalendar,
+                   ""},
+        ChoiceCase{"HelpWinsOverExport",
+                   {"--export-calendar", "2028", "-", "--help"},
+                   CommandLineAction::ShowHelp,
+                   ""},
+        ChoiceCase{"ExportWithoutItsFile",
+                   {"--export-calendar", "2028"},
+                   CommandLineAction::Refuse,
+                   "option '--export-calendar' needs a year and a file"},
+        ChoiceCase{"ExportYearZero",
+                   {"--export-calendar", "0", "-"},
+                   CommandLineAction::Refuse,
+                   "the year '0' is not a number from 1 to 9999"},
+        ChoiceCase{"ExportYearPastTheCalendar",
+                   {"--export-calendar", "10000", "-"},
+                   CommandLineAction::Refuse,
+                   "the year '10000' is not a number from 1 to 9999"},
+        ChoiceCase{"ExportYearSigned",
+                   {"--export-calendar", "+2028", "-"},
+                   CommandLineAction::Refuse,
+                   "the year '+2028' is not a number from 1 to 9999"},
+        ChoiceCase{"ExportYearNotANumber",
+                   {"--export-calendar", "next", "-"},
+                   CommandLineAction::Refuse,
+                   "the year 'next' is not a number from 1 to 9999"}),
     tests::RowName());
 
 // What a stream received, read back from a temporary file.
@@ -136,8 +169,33 @@ INSTANTIATE_TEST_SUITE_P(
                    {"pelarin", "--today"},
                    2,
                    false,
-                   "pelarin: unknown option '--today'\nUsage: pelarin [Qt option]...\n"}),
+                   "pelarin: unknown option '--today'\nUsage: pelarin [Qt option]...\n"},
+        AnswerCase{"ExportToStandardOutput",
+                   {"pelarin", "--export-calendar", "2028", "-"},
+                   0,
+                   true,
+                   "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"},
+        AnswerCase{"ExportBadYear",
+                   {"pelarin", "--export-calendar", "twenty", "-"},
+                   2,
+                   false,
+                   "pelarin: the year 'twenty' is not a number from 1 to 9999\nUsage: "},
+        AnswerCase{"ExportToAFolderThatIsNot",
+                   {"pelarin", "--export-calendar", "2028", "/nonexistent/plan.ics"},
+                   1,
+                   false,
+                   "pelarin: cannot write /nonexistent/plan.ics: No such file or directory\n"}),
     tests::RowName());
+
+TEST(Options, ExportChoosesYearAndFile)
+{
+    const std::vector<std::string_view> arguments{"-platform", "xcb", "--export-calendar", "0007",
+                                                  "-"};
+    const app::CommandLineChoice choice = app::chooseAction(arguments);
+    EXPECT_EQ(choice.action, CommandLineAction::ExportCalendar);
+    EXPECT_EQ(choice.year, 7);
+    EXPECT_EQ(choice.file, "-");
+}
 
 TEST(Options, RunningIsNotAnswered)
 {
