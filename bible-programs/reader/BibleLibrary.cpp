@@ -63,6 +63,31 @@ std::recursive_mutex &libraryLock()
     return lock;
 }
 
+// A key of a Bible module, with the module's versification. Its numbers stay as they are set,
+// never moved on into the next chapter or book.
+struct BibleKey {
+    std::unique_ptr<sword::SWKey> key;
+    sword::VerseKey *verseKey; // key, as what it is
+    const sword::VersificationMgr::System *system;
+};
+
+std::optional<BibleKey> verseKeyOf(sword::SWModule *bible)
+{
+    if (!bible || std::strcmp(bible->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
+        return std::nullopt;
+    std::unique_ptr<sword::SWKey> key(bible->createKey());
+    auto *verseKey = dynamic_cast<sword::VerseKey *>(key.get());
+    if (!verseKey)
+        return std::nullopt;
+    const sword::VersificationMgr::System *system =
+        sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(
+            verseKey->getVersificationSystem());
+    if (!system)
+        return std::nullopt;
+    verseKey->setAutoNormalize(false);
+    return BibleKey{std::move(key), verseKey, system};
+}
+
 // The book of `key` counted over both testaments, [1, books].
 int bookNumber(const sword::VerseKey &key, const sword::VersificationMgr::System &system)
 {
@@ -183,19 +208,14 @@ std::optional<std::vector<PassageVerse>> BibleLibrary::passage(const QString &mo
         return std::nullopt;
     m_manager->setGlobalOption("Words of Christ in Red", options.wordsOfChristInRed ? "On" : "Off");
 
-    std::unique_ptr<sword::SWKey> key(text->createKey());
-    auto *verseKey = dynamic_cast<sword::VerseKey *>(key.get());
-    if (!verseKey)
+    auto bibleKey = verseKeyOf(text);
+    if (!bibleKey)
         return std::nullopt;
-    const sword::VersificationMgr::System *system =
-        sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(
-            verseKey->getVersificationSystem());
-    if (!system)
-        return std::nullopt;
+    sword::VerseKey *verseKey = bibleKey->verseKey;
+    const sword::VersificationMgr::System *system = bibleKey->system;
     // Keys are set by number: out-of-range numbers would quietly move to the next book, so
     // every chapter is checked against the versification first.
     verseKey->setIntros(false);
-    verseKey->setAutoNormalize(false);
 
     std::vector<PassageVerse> verses;
     for (const VerseSpan &span : spans) {
@@ -266,21 +286,13 @@ std::optional<std::vector<VerseSpan>> BibleLibrary::typedPassage(const QString &
     if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }))
         return std::nullopt;
     const std::lock_guard lock(libraryLock());
-    sword::SWModule *bible = m_manager->getModule(module.toUtf8().constData());
-    if (!bible || std::strcmp(bible->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
-        return std::nullopt;
-    std::unique_ptr<sword::SWKey> key(bible->createKey());
-    auto *verseKey = dynamic_cast<sword::VerseKey *>(key.get());
-    if (!verseKey)
-        return std::nullopt;
-    const sword::VersificationMgr::System *system =
-        sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(
-            verseKey->getVersificationSystem());
-    if (!system)
-        return std::nullopt;
     // Numbers past the end of a chapter or book stay as typed, so that they can be refused
     // rather than moved on into the next chapter or book.
-    verseKey->setAutoNormalize(false);
+    auto bibleKey = verseKeyOf(m_manager->getModule(module.toUtf8().constData()));
+    if (!bibleKey)
+        return std::nullopt;
+    sword::VerseKey *verseKey = bibleKey->verseKey;
+    const sword::VersificationMgr::System *system = bibleKey->system;
     sword::ListKey list = verseKey->parseVerseList(text.toUtf8().constData(), *verseKey, true);
     if (list.getCount() < 1)
         return std::nullopt;
