@@ -14,6 +14,7 @@
 #include "platform/exec/SessionBusReadiness.h"
 #include "platform/exec/SystemLauncher.h"
 #include "platform/profile/WindowsDirectory.h"
+#include "platform/vcl/ColorScheme.h"
 #include "platform/vcl/SessionEnd.h"
 #include "platform/vcl/Startup.h"
 #include "platform/vcl/TApplication.h"
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
     platform::paintOverTheConnection();
     QApplication application(argc, argv);
     platform::keepWindowSystemChoiceToOurselves();
+    platform::followDesktopColorScheme(QDBusConnection::sessionBus());
     // Ending the session or the process ends the program as closing its window does, so that
     // the settings of the run are written.
     platform::quitOnTerminationSignals();

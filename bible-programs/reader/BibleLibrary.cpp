@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "BibleLibrary.h"
 
+#include "bible-programs/reader/WordsOfChrist.h"
+
 #include "ModuleCheck.h"
 #include "OsisRepair.h"
 
@@ -233,8 +235,9 @@ QString passageStyleSheet()
                           "p.heading { font-style: italic; margin-bottom: 4px; }"
                           "p.verse { margin-top: 0px; margin-bottom: 4px; }"
                           "sup { font-size: small; }"
-                          ".wordsOfJesus { color: #b00000; }"
-                          ".divineName { font-variant: small-caps; }");
+                          ".wordsOfJesus { color: %1; }"
+                          ".divineName { font-variant: small-caps; }")
+        .arg(wordsOfChristColour(passageBackground()));
 }
 
 } // namespace reader

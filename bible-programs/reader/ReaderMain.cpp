@@ -11,6 +11,7 @@
 #include "bible-programs/served/ServedProgram.h"
 #include "bible-programs/served/SessionBus.h"
 #include "platform/exec/ShowCommand.h"
+#include "platform/vcl/ColorScheme.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -45,6 +46,7 @@ int main(int argc, char *argv[])
     // Another instance came first: it keeps its window as it is.
     if (instance.arrive(bus) == served::Arrival::AnotherServes)
         return 0;
+    platform::followDesktopColorScheme(bus);
 
     reader::ReaderWindow window;
     served::ReadingServer server(

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "ReaderWindow.h"
 
+#include "bible-programs/reader/WordsOfChrist.h"
+
 #include "resources/Pictures.h"
 
 #include <QGuiApplication>
@@ -148,6 +150,7 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
     m_text->setAccessibleName(QStringLiteral("Passage"));
     m_text->setOpenLinks(false);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setPassageBackground(m_text->palette().color(QPalette::Base).rgb());
     m_text->document()->setDefaultStyleSheet(passageStyleSheet());
     m_text->installEventFilter(new ScrollKeys(m_text));
     QFont font = m_text->font();
@@ -191,6 +194,12 @@ bool ReaderWindow::event(QEvent *event)
     if (event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
         m_passages.prepare();
+    }
+    // A dark palette (the desktop's preference, read once the window exists) wants a lighter red.
+    if (event->type() == QEvent::PaletteChange
+        && setPassageBackground(m_text->palette().color(QPalette::Base).rgb())) {
+        m_text->document()->setDefaultStyleSheet(passageStyleSheet());
+        render();
     }
     return QWidget::event(event);
 }
