@@ -27,7 +27,8 @@ QDBusMessage readCall(const QString &method)
 void applyScheme(ColorScheme scheme)
 {
     const QPalette current = QApplication::palette();
-    const QPalette chosen = paletteForScheme(scheme, current, QApplication::style()->standardPalette());
+    const QPalette chosen =
+        paletteForScheme(scheme, current, QApplication::style()->standardPalette());
     if (chosen != current)
         QApplication::setPalette(chosen);
 }
