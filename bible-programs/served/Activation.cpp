@@ -74,8 +74,7 @@ QString ActivationServer::introspect(const QString &) const
                           "</method></interface>");
 }
 
-bool ActivationServer::handleMessage(const QDBusMessage &message,
-                                     const QDBusConnection &connection)
+bool ActivationServer::handleMessage(const QDBusMessage &message, const QDBusConnection &connection)
 {
     if (message.type() != QDBusMessage::MethodCallMessage
         || message.interface() != QLatin1String(Interface)
