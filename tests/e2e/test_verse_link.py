@@ -52,13 +52,14 @@ class VerseLink(ProgramTestCase):
         wait_for("the reading received", lambda: self.read(self.executes) == GENESIS_1_4)
         self.assertEqual(self.read(self.starts), b"start show=1\n")
         wait_for("the reader's window", lambda: find_window("Genesis 1-4 (KJV)"))
-        # What Pelarin chose for its own window stays Pelarin's: the reader makes its own.
+        # How Pelarin paints stays Pelarin's; the window system is the one Pelarin shows on
+        # (on GNOME the reader chose Wayland, where it opened behind).
         [reader] = self.readers()
         with open(f"/proc/{reader}/environ", "rb") as f:
-            names = {entry.split(b"=", 1)[0] for entry in f.read().split(b"\0")}
-        for ours in (b"QT_XCB_NO_MITSHM", b"QT_QPA_PLATFORM"):
-            if ours.decode() not in self.env:
-                self.assertNotIn(ours, names)
+            entries = dict(entry.split(b"=", 1) for entry in f.read().split(b"\0") if b"=" in entry)
+        if "QT_XCB_NO_MITSHM" not in self.env:
+            self.assertNotIn(b"QT_XCB_NO_MITSHM", entries)
+        self.assertEqual(entries.get(b"QT_QPA_PLATFORM"), b"xcb")
         text = wait_for("the passage", lambda: passage_text())
         self.assertTrue(text.startswith("Genesis 1\n1\u00a0In the beginning God created the heaven and the earth."),
                         text[:200])
