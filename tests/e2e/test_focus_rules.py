@@ -73,6 +73,11 @@ class FocusRules(ProgramTestCase):
         self.start("pelarin", fake_time="2026-01-01 08:00:00")
         pelarin = wait_for("the Pelarin window", lambda: find_window("Pelarin"))
         wait_for("Pelarin with the focus", lambda: focused_window() == pelarin)
+        # Mutter honours the frame's hints: moved and closed, never minimised or maximised.
+        actions = run("xprop", "-id", str(pelarin), "_NET_WM_ALLOWED_ACTIONS")
+        self.assertIn("_NET_WM_ACTION_CLOSE", actions)
+        for refused in ("MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"):
+            self.assertNotIn(f"_NET_WM_ACTION_{refused}", actions)
 
         self.press_the_reading(pelarin)
         reader = wait_for("the reader's window", lambda: find_window("Genesis 1-4 (KJV)"),
