@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace reader {
 namespace {
@@ -18,13 +19,47 @@ bool isDark(unsigned rgb)
     return lightness < 128;
 }
 
+// WCAG's relative luminance and contrast ratio.
+double luminance(unsigned rgb)
+{
+    const auto channel = [](unsigned value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel((rgb >> 16) & 0xff) + 0.7152 * channel((rgb >> 8) & 0xff)
+        + 0.0722 * channel(rgb & 0xff);
+}
+
+double contrast(unsigned a, unsigned b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast that body text needs (WCAG AA).
+constexpr double Readable = 4.5;
+
 } // namespace
 
-QString wordsOfChristColour(unsigned rgb)
+QString wordsOfChristColour(unsigned background)
 {
-    // #ff7b7b keeps a contrast above 4.5:1 on the dark greys of dark themes (6.2:1 on #242424,
-    // 4.9:1 on #353535), where #b00000 has 2.1:1 and 1.7:1.
-    return isDark(rgb) ? QStringLiteral("#ff7b7b") : QStringLiteral("#b00000");
+    unsigned red = 0;
+    if (!isDark(background)) {
+        // The red of print, darkened on a greyer page until it reads.
+        for (unsigned r = 0xb0; r >= 0x60; r -= 0x08) {
+            red = r << 16;
+            if (contrast(red, background) >= Readable)
+                break;
+        }
+    } else {
+        // A light red (#ff7b7b), paled on a lighter dark until it reads.
+        for (unsigned gb = 0x7b; gb <= 0xcb; gb += 0x08) {
+            red = 0xff0000 | gb << 8 | gb;
+            if (contrast(red, background) >= Readable)
+                break;
+        }
+    }
+    return QStringLiteral("#%1").arg(red, 6, 16, QLatin1Char('0'));
 }
 
 bool setPassageBackground(unsigned rgb)

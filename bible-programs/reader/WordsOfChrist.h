@@ -6,9 +6,11 @@
 
 namespace reader {
 
-// The colour of the words of Christ on a background of `background` (0xRRGGBB), as CSS: the
-// dark red of print on paper (#b00000) on a light background, and a lighter red on a dark one,
-// where the dark red is dim.
+// The colour of the words of Christ on a background of `background` (0xRRGGBB), as CSS
+// ("#rrggbb"): the dark red of print (#b00000) on white, darker on a greyer light background,
+// and a light red (#ff7b7b on the dark greys of dark themes, paler on lighter ones) on a dark
+// background, where the dark red is dim: each with a contrast of at least 4.5:1 where a red
+// can have it (not on a grey near the middle).
 QString wordsOfChristColour(unsigned background);
 
 // The background that passages are shown on, as the reader window's palette has it (0xRRGGBB;
