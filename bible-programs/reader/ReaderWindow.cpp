@@ -150,7 +150,7 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
     m_text->setAccessibleName(QStringLiteral("Passage"));
     m_text->setOpenLinks(false);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setPassageBackground(m_text->palette().color(QPalette::Base).rgb());
+    setPassageBackground(palette().color(QPalette::Base).rgb());
     m_text->document()->setDefaultStyleSheet(passageStyleSheet());
     m_text->installEventFilter(new ScrollKeys(m_text));
     QFont font = m_text->font();
@@ -197,7 +197,7 @@ bool ReaderWindow::event(QEvent *event)
     }
     // A dark palette (the desktop's preference, read once the window exists) wants a lighter red.
     if (event->type() == QEvent::PaletteChange
-        && setPassageBackground(m_text->palette().color(QPalette::Base).rgb())) {
+        && setPassageBackground(palette().color(QPalette::Base).rgb())) {
         m_text->document()->setDefaultStyleSheet(passageStyleSheet());
         render();
     }

@@ -10,8 +10,8 @@ import subprocess
 import tempfile
 import unittest
 
-from desktop import (ProgramTestCase, accessible_app, find_control, find_window, run,
-                     wait_for)
+from desktop import (ProgramTestCase, accessible_app, do_action, find_control, find_window,
+                     processes_where, run, wait_for)
 
 # The XDG desktop portal's settings, as far as the programs ask: a dark preference.
 DARK_PORTAL = """
@@ -35,6 +35,12 @@ GLib.MainLoop().run()
 """
 
 
+def count_of(png, colour):
+    """How many pixels of a picture are exactly `colour` ("#rrggbb")."""
+    return int(float(run("convert", png, "-fill", "black", "+opaque", colour, "-fill", "white",
+                         "-opaque", colour, "-format", "%[fx:mean*w*h]", "info:")))
+
+
 def pixel(png, x, y):
     """The colour at (x, y) of a picture, as (red, green, blue)."""
     text = run("convert", png, "-format", f"%[pixel:p{{{x},{y}}}]", "info:")
@@ -43,6 +49,16 @@ def pixel(png, x, y):
 
 
 class DarkPreference(ProgramTestCase):
+
+    def stop_readers(self):
+        first_stage = os.path.realpath(
+            os.path.join(os.environ["PELARIN_DRIVES"], "c", "qvwin", "qvwin")).encode()
+
+        def started_as_it(pid):
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                return os.path.realpath(f.read().split(b"\0")[0]) == first_stage
+        for pid in processes_where(started_as_it, ("HOME=" + self.home.name).encode()):
+            os.kill(pid, signal.SIGTERM)
 
     def setUp(self):
         super().setUp()
@@ -54,7 +70,7 @@ class DarkPreference(ProgramTestCase):
     # Black arrows and a black cross on dark grey buttons: the portal's preference was ignored,
     # and the glyphs were drawn black whatever the palette.
     def test_the_glyphs_take_the_text_colour_of_the_dark_palette(self):
-        process = self.start("pelarin", fake_time="2026-01-01 08:00:00")
+        process = self.start("pelarin", fake_time="2026-10-03 08:00:00")
         window = wait_for("the Pelarin window", lambda: find_window("Pelarin"))
         shot = os.path.join(self.home.name, "window.png")
 
@@ -67,6 +83,19 @@ class DarkPreference(ProgramTestCase):
         self.screenshot("dark-main-window")
         # The emblem's cross, right of the flame, drawn in the text colour too.
         self.assertEqual(pixel(shot, 22, 20), (0xf0, 0xf0, 0xf0))
+
+        # The reader follows the preference too, and its words of Christ turn a lighter red.
+        self.addCleanup(self.stop_readers)
+        do_action(accessible_app("pelarin"), "push button", "Matthew 5-6")
+        reader = wait_for("the reader", lambda: find_window("Matthew 5-6 (KJV)"), timeout=30)
+        page = os.path.join(self.home.name, "reader.png")
+
+        def light_red_words():
+            run("import", "-window", hex(reader), page)
+            return count_of(page, "#ff7b7b") > 50
+        wait_for("the words of Christ in a light red", light_red_words, timeout=20)
+        self.assertEqual(count_of(page, "#b00000"), 0)
+        self.screenshot("dark-reader")
         self.close_window(window)
         self.assertEqual(process.wait(timeout=10), 0)
 
