@@ -19,7 +19,7 @@ bool isDark(unsigned rgb)
     return lightness < 128;
 }
 
-// WCAG's relative luminance and contrast ratio.
+// WCAG's relative luminance: [0, 1].
 double luminance(unsigned rgb)
 {
     const auto channel = [](unsigned value) {
@@ -30,16 +30,16 @@ double luminance(unsigned rgb)
         + 0.0722 * channel(rgb & 0xff);
 }
 
-double contrast(unsigned a, unsigned b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The contrast that body text needs (WCAG AA).
 constexpr double Readable = 4.5;
 
 } // namespace
+
+double contrastRatio(unsigned a, unsigned b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 QString wordsOfChristColour(unsigned background)
 {
@@ -48,14 +48,14 @@ QString wordsOfChristColour(unsigned background)
         // The red of print, darkened on a greyer page until it reads.
         for (unsigned r = 0xb0; r >= 0x60; r -= 0x08) {
             red = r << 16;
-            if (contrast(red, background) >= Readable)
+            if (contrastRatio(red, background) >= Readable)
                 break;
         }
     } else {
         // A light red (#ff7b7b), paled on a lighter dark until it reads.
         for (unsigned gb = 0x7b; gb <= 0xcb; gb += 0x08) {
             red = 0xff0000 | gb << 8 | gb;
-            if (contrast(red, background) >= Readable)
+            if (contrastRatio(red, background) >= Readable)
                 break;
         }
     }

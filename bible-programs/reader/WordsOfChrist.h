@@ -13,6 +13,9 @@ namespace reader {
 // can have it (not on a grey near the middle).
 QString wordsOfChristColour(unsigned background);
 
+// WCAG's contrast ratio of two colours 0xRRGGBB: [1, 21].
+double contrastRatio(unsigned a, unsigned b);
+
 // The background that passages are shown on, as the reader window's palette has it (0xRRGGBB;
 // white until set). Set on the window's thread, read by passageStyleSheet on any thread.
 // Returns whether the colour of the words of Christ changes with it.

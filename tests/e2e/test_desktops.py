@@ -11,7 +11,7 @@ import tempfile
 import unittest
 
 from desktop import (ProgramTestCase, accessible_app, do_action, find_control, find_window,
-                     processes_where, run, wait_for)
+                     run, wait_for)
 
 # The XDG desktop portal's settings, as far as the programs ask: a dark preference.
 DARK_PORTAL = """
@@ -49,16 +49,6 @@ def pixel(png, x, y):
 
 
 class DarkPreference(ProgramTestCase):
-
-    def stop_readers(self):
-        first_stage = os.path.realpath(
-            os.path.join(os.environ["PELARIN_DRIVES"], "c", "qvwin", "qvwin")).encode()
-
-        def started_as_it(pid):
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                return os.path.realpath(f.read().split(b"\0")[0]) == first_stage
-        for pid in processes_where(started_as_it, ("HOME=" + self.home.name).encode()):
-            os.kill(pid, signal.SIGTERM)
 
     def setUp(self):
         super().setUp()

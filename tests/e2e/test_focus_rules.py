@@ -5,12 +5,10 @@ from taking the focus on their own: mutter, GNOME's, which replaces openbox for 
 
 import os
 import re
-import signal
 import subprocess
 import unittest
 
-from desktop import (ProgramTestCase, accessible_app, find_window, processes_where,
-                     reader_window, run, wait_for)
+from desktop import ProgramTestCase, accessible_app, find_window, run, wait_for
 
 
 def focused_window():
@@ -35,8 +33,6 @@ class FocusRules(ProgramTestCase):
 
     def setUp(self):
         super().setUp()
-        self.first_stage = os.path.realpath(
-            os.path.join(os.environ["PELARIN_DRIVES"], "c", "qvwin", "qvwin")).encode()
         self.addCleanup(self.stop_readers)
         mutter = subprocess.Popen(["mutter", "--x11", "--replace", "--sm-disable"],
                                   env=self.env, stdout=subprocess.DEVNULL,
@@ -44,20 +40,6 @@ class FocusRules(ProgramTestCase):
         self.processes.append(mutter)
         wait_for("mutter managing the screen",
                  lambda: "Mutter" in run("wmctrl", "-m", check=False), timeout=20)
-
-    def readers(self):
-        def started_as_it(pid):
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                return os.path.realpath(f.read().split(b"\0")[0]) == self.first_stage
-        return processes_where(started_as_it, ("HOME=" + self.home.name).encode())
-
-    def stop_readers(self):
-        for pid in self.readers():
-            try:
-                os.kill(pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-        wait_for("the readers gone", lambda: not self.readers())
 
     def press_the_reading(self, pelarin):
         # A click of the user's, with the X time that the window manager weighs.

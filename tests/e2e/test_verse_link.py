@@ -3,11 +3,10 @@
 """The verse button with the real Bible reader, on a private session bus."""
 
 import os
-import signal
 import unittest
 
 from desktop import (ProgramTestCase, accessible_app, accessible_controls, do_action,
-                     find_window, passage_text, processes_where, reader_window, run, wait_for)
+                     find_window, passage_text, reader_window, run, wait_for)
 
 GENESIS_1_4 = b'execute format=1 length=22 accepted\n[GoTo("Genesis 1-4")]\x00\n'
 
@@ -145,31 +144,6 @@ class VerseLink(ProgramTestCase):
         process = subprocess.Popen([path], env=env, stdout=log, stderr=subprocess.STDOUT)
         self.processes.append(process)
         return process
-
-    def readers(self):
-        """The readers that this test's programs started (they share its home)."""
-        program = os.path.realpath(self.first_stage).encode()
-
-        def started_as_it(pid):
-            # Named by the path it was started as: it may go on as another program file.
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                return os.path.realpath(f.read().split(b"\0")[0]) == program
-        return processes_where(started_as_it, ("HOME=" + self.home.name).encode())
-
-    def stop_readers(self):
-        # All of them: a later start still on its way could otherwise take the service over.
-        for pid in self.readers():
-            try:
-                os.kill(pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-        wait_for("the readers gone", lambda: not self.readers() and not self.serving())
-
-    def serving(self):
-        out = run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                  "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-                  "string:org.pelarin.Dde.QVWIN", check=False)
-        return "boolean true" in out
 
 
 if __name__ == "__main__":

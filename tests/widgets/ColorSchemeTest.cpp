@@ -22,16 +22,15 @@ private slots:
         QTest::addColumn<int>("scheme");
         QTest::newRow("prefers dark") << QVariant::fromValue(1u) << int(ColorScheme::Dark);
         QTest::newRow("prefers light") << QVariant::fromValue(2u) << int(ColorScheme::Light);
-        QTest::newRow("no preference") << QVariant::fromValue(0u)
-                                       << int(ColorScheme::NoPreference);
-        QTest::newRow("a number of a later version") << QVariant::fromValue(3u)
-                                                     << int(ColorScheme::NoPreference);
+        QTest::newRow("no preference") << QVariant::fromValue(0u) << int(ColorScheme::NoPreference);
+        QTest::newRow("a number of a later version")
+            << QVariant::fromValue(3u) << int(ColorScheme::NoPreference);
         // The older Read wraps the value in one more variant.
         QTest::newRow("wrapped by Read")
             << QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(1u))))
             << int(ColorScheme::Dark);
-        QTest::newRow("not a uint32") << QVariant(QStringLiteral("1"))
-                                      << int(ColorScheme::NoPreference);
+        QTest::newRow("not a uint32")
+            << QVariant(QStringLiteral("1")) << int(ColorScheme::NoPreference);
         QTest::newRow("no value") << QVariant() << int(ColorScheme::NoPreference);
     }
     void portalValue()

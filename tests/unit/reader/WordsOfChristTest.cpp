@@ -1,35 +1,23 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
-#include "bible-programs/reader/BibleLibrary.h"
 #include "bible-programs/reader/WordsOfChrist.h"
+#include "bible-programs/reader/BibleLibrary.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
-
-// WCAG's relative luminance and contrast ratio of two colours 0xRRGGBB.
-double luminance(unsigned rgb)
-{
-    const auto channel = [](unsigned value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel((rgb >> 16) & 0xff) + 0.7152 * channel((rgb >> 8) & 0xff)
-        + 0.0722 * channel(rgb & 0xff);
-}
-
-double contrast(unsigned a, unsigned b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 unsigned rgbOf(const QString &css)
 {
     return css.mid(1).toUInt(nullptr, 16);
+}
+
+TEST(WordsOfChrist, ContrastRatioAsWcagGivesIt)
+{
+    EXPECT_DOUBLE_EQ(reader::contrastRatio(0xffffff, 0x000000), 21.0);
+    EXPECT_DOUBLE_EQ(reader::contrastRatio(0x777777, 0x777777), 1.0);
+    EXPECT_NEAR(reader::contrastRatio(0xb00000, 0xffffff), 7.38, 0.01);
+    EXPECT_NEAR(reader::contrastRatio(0xb00000, 0x353535), 1.66, 0.01);
 }
 
 // The red of print, #b00000, had a contrast of 1.7:1 on the dark grey of dark themes.
@@ -38,7 +26,8 @@ TEST(WordsOfChrist, ReadableOnLightAndDarkBackgrounds)
     for (const unsigned background :
          {0xffffffu, 0xf0f0f0u, 0xc0c0c0u, 0x505050u, 0x353535u, 0x2a2a2au, 0x242424u, 0u}) {
         SCOPED_TRACE(background);
-        EXPECT_GE(contrast(rgbOf(reader::wordsOfChristColour(background)), background), 4.5);
+        EXPECT_GE(reader::contrastRatio(rgbOf(reader::wordsOfChristColour(background)), background),
+                  4.5);
     }
     EXPECT_EQ(reader::wordsOfChristColour(0xffffff), QStringLiteral("#b00000"));
 }
