@@ -27,9 +27,9 @@ constexpr char Interface[] = "org.freedesktop.Application";
 bool activateOnX11(QWindow *window, std::uint32_t time)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window)
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !window)
         return false;
-    xcb_connection_t *connection = x11->connection();
     constexpr char Name[] = "_NET_ACTIVE_WINDOW";
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof Name - 1, Name),

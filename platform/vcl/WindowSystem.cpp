@@ -93,8 +93,9 @@ bool compositorPlacesWindows()
 
 void watchUserTime()
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11)
+    // Offscreen offers the X11 interface too, without a connection.
+    auto *x11 = onX11() ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
         return;
     static UserTimeFilter filter(xinputOpcode(x11->connection()));
     qGuiApp->installNativeEventFilter(&filter);
