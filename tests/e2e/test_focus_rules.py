@@ -5,10 +5,36 @@ from taking the focus on their own: mutter, GNOME's, which replaces openbox for 
 
 import os
 import re
+import select
 import subprocess
 import unittest
 
 from desktop import ProgramTestCase, accessible_app, find_window, run, wait_for
+
+
+def server_time():
+    """The X server's time now, from the PropertyNotify that a change of a root property
+    brings (xev prints its time)."""
+    xev = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "property"],
+                           stdout=subprocess.PIPE, text=True)
+    try:
+        lines = []
+
+        def changed_and_seen():
+            # xev listens some time after it starts: change the property until it tells.
+            run("xprop", "-root", "-f", "_PELARIN_TEST_CLOCK", "8s", "-set",
+                "_PELARIN_TEST_CLOCK", "x")
+            while select.select([xev.stdout], [], [], 0.05)[0]:
+                line = xev.stdout.readline()
+                lines.append(line)
+                found = re.search(r"time (\d+)", line)
+                if found:
+                    return int(found.group(1))
+            return None
+        return wait_for("the X server's time", changed_and_seen)
+    finally:
+        xev.kill()
+        xev.wait()
 
 
 def focused_window():
@@ -91,6 +117,34 @@ class FocusRules(ProgramTestCase):
         # Brought forward, not merely flagged for the user's attention.
         self.assertNotIn("_NET_WM_STATE_DEMANDS_ATTENTION", run("xprop", "-id", str(reader),
                                                                "_NET_WM_STATE"))
+
+        # It comes forward at the time that the start hands it, not at one of its own: the
+        # window manager refuses the focus for an action older than the user's latest, and
+        # grants it for a newer one.
+        run("xdotool", "mousemove", "--window", str(pelarin), "150", "14", "click", "1")
+        wait_for("Pelarin with the focus again", lambda: focused_window() == pelarin)
+        self.start_first_stage("test-1_TIME1")
+        # The reader has taken that start's call once it answers one sent after it, and the
+        # window manager has its request by the time a new X time is known.
+        run("dbus-send", "--session", "--print-reply", "--dest=org.pelarin.Dde.QVWIN",
+            "/org/pelarin/Served", "org.freedesktop.DBus.Introspectable.Introspect")
+        later = server_time()
+        self.assertEqual(focused_window(), pelarin)
+        self.start_first_stage(f"test-2_TIME{later}")
+        wait_for("the reader with the focus", lambda: focused_window() == reader)
+
+    def start_first_stage(self, startup_id):
+        """A start of the reader's first stage, as a press makes it, with that startup ID."""
+        first_stage = os.path.join(os.environ["PELARIN_DRIVES"], "c", "qvwin", "qvwin")
+        stage = subprocess.Popen([first_stage], env={**self.env, "DESKTOP_STARTUP_ID": startup_id})
+        self.assertEqual(stage.wait(timeout=10), 0)
+
+    def start_first_stage(self, startup_id):
+        """A start of the reader's first stage, as a press makes it, with that startup ID."""
+        first_stage = os.path.join(os.environ["PELARIN_DRIVES"], "c", "qvwin", "qvwin")
+        stage = subprocess.Popen([first_stage], env={**self.env, "DESKTOP_STARTUP_ID": startup_id})
+        self.assertEqual(stage.wait(timeout=10), 0)
+
 
 if __name__ == "__main__":
     unittest.main()
