@@ -3,7 +3,6 @@
 #include "ReaderWindow.h"
 
 #include "bible-programs/reader/WordsOfChrist.h"
-
 #include "resources/Pictures.h"
 
 #include <QGuiApplication>
