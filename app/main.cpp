@@ -14,9 +14,11 @@
 #include "platform/exec/SessionBusReadiness.h"
 #include "platform/exec/SystemLauncher.h"
 #include "platform/profile/WindowsDirectory.h"
+#include "platform/vcl/ColorScheme.h"
 #include "platform/vcl/SessionEnd.h"
 #include "platform/vcl/Startup.h"
 #include "platform/vcl/TApplication.h"
+#include "platform/vcl/WindowSystem.h"
 #include "reading/ServiceNames.h"
 #include "resources/Pictures.h"
 #include "ui/ReadingProgress.h"
@@ -45,6 +47,8 @@ int main(int argc, char *argv[])
     platform::paintOverTheConnection();
     QApplication application(argc, argv);
     platform::keepWindowSystemChoiceToOurselves();
+    platform::followDesktopColorScheme(QDBusConnection::sessionBus());
+    platform::watchUserTime();
     // Ending the session or the process ends the program as closing its window does, so that
     // the settings of the run are written.
     platform::quitOnTerminationSignals();
@@ -55,6 +59,7 @@ int main(int argc, char *argv[])
     platform::SessionBusReadiness readiness(QDBusConnection::sessionBus());
     platform::SystemLauncher launcher(platform::installedDriveLayout(), &readiness,
                                       std::chrono::seconds(5), bibleBusName);
+    launcher.setWindowSystemEnvironment(platform::startedProgramWindowSystem);
     platform::DBusDdeTransport transport(QDBusConnection::sessionBus());
     TForm1Services services{&clock, platform::userShortDateSettings(), platform::windowsDirectory(),
                             &launcher, &transport};

@@ -42,8 +42,9 @@ string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS
     "default-dbus-session-bus | dbus-session-bus"
     fonts-liberation2 fonts-dejavu-core
     sword-text-kjv)
-# The Bible programs that the folders c:\xiphos and c:\bibletime hand the reading to.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xiphos, bibletime")
+# The Bible programs that the folders c:\xiphos and c:\bibletime hand the reading to, and Qt's
+# Wayland plugin for a user who runs Pelarin as a Wayland client (-platform wayland).
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xiphos, bibletime, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_GENERATOR DEB)

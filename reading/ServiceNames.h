@@ -10,4 +10,9 @@ namespace reading {
 inline constexpr char Service[] = "QVWIN";
 inline constexpr char Topic[] = "VERSES";
 
+// The object on the service's bus name that takes org.freedesktop.Application.Activate: a start
+// that finds the program running hands it the startup ID of the user's action there, so that
+// the running program's window comes forward as the user asked.
+inline constexpr char ActivationPath[] = "/org/pelarin/Served";
+
 } // namespace reading

@@ -31,6 +31,7 @@ if [ "$what" = test ]; then
         desktop-file-utils appstream reuse        # the menu entry, metadata and licences checked
         locales                                   # dates with month names and CJK text
         xiphos bibletime                          # the Bible programs the bridges hand readings to
+        mutter weston qt6-wayland                 # GNOME's focus rules; a headless Wayland desktop
     )
 fi
 

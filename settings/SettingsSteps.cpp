@@ -4,6 +4,8 @@
 
 #include "platform/profile/ProfileInteger.h"
 
+#include <span>
+
 namespace settings {
 namespace {
 
@@ -44,7 +46,10 @@ void saveSettings(platform::TIniFile &file, const SettingsTarget &window)
     const std::string top = platform::formatProfileInteger(window.top());
     const platform::ProfileEntry entries[] = {
         {"Left", left}, {"Top", top}, {"OnTop", window.onTop() ? "1" : "0"}};
-    file.writeStrings(Section, entries);
+    // A position the program cannot know would spoil the next start on a desktop that places
+    // windows where they are asked to stand.
+    const std::span<const platform::ProfileEntry> all(entries);
+    file.writeStrings(Section, window.positionKnown() ? all : all.last(1));
 }
 
 } // namespace settings

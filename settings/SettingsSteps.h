@@ -29,6 +29,9 @@ public:
     virtual int top() const = 0;
     virtual void setLeft(int left) = 0;
     virtual void setTop(int top) = 0;
+    // False where the window system tells no program where its windows stand (Wayland): the
+    // edges above are then not the window's.
+    virtual bool positionKnown() const { return true; }
     // The stay-on-top box. Ticking it by code runs its click handler at once.
     virtual bool onTop() const = 0;
     virtual void setOnTop(bool onTop) = 0;
@@ -49,7 +52,8 @@ void loadSettings(const platform::TIniFile &file, FolderText &qvDir, SettingsTar
 // Writes Left, Top and OnTop, in that order, in one write of the file (see
 // TIniFile::writeStrings): the file holds the three new values or the three old ones. A
 // failed write throws EIniFileException once and writes none of them. The folder of the
-// Bible program is never written.
+// Bible program is never written. Where the window's position is not known, only OnTop is
+// written: Left and Top stay as the file has them, or absent.
 void saveSettings(platform::TIniFile &file, const SettingsTarget &window);
 
 } // namespace settings

@@ -4,6 +4,8 @@
 
 #include "link/VerseLink.h"
 #include "platform/vcl/TApplication.h"
+#include "platform/vcl/WindowSystem.h"
+#include "ui/OnTopBox.h"
 #include "ui/RowCaption.h"
 #include "ui/Unit2.h"
 
@@ -34,6 +36,7 @@ public:
     void setTop(int top) override { Form1->setTop(top); }
     bool onTop() const override { return m_form.CheckBox->isChecked(); }
     void setOnTop(bool onTop) override { m_form.CheckBox->setChecked(onTop); }
+    bool positionKnown() const override { return !platform::compositorPlacesWindows(); }
 
 private:
     TForm1 &m_form;
@@ -54,6 +57,7 @@ TForm1::TForm1(TForm1Services services, QWidget *parent)
     Form1 = this;
     setupUi(this);
     applyStoredLayout();
+    describeOnTopBox(*CheckBox, platform::compositorPlacesWindows());
     // The layout's setting for the conversation: it opens only when asked to.
     DdeClientConv.setConnectMode(platform::ddeManual);
 

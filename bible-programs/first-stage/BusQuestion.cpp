@@ -143,7 +143,7 @@ std::string hex(std::string_view text)
 } // namespace
 
 Owner nameHasOwner(std::string_view addresses, std::string_view name,
-                   std::chrono::milliseconds timeout)
+                   std::chrono::milliseconds timeout, std::string_view whenOwned)
 {
     const Clock::time_point deadline = Clock::now() + timeout;
     // Each address in turn, as a D-Bus library tries them, until one connects.
@@ -198,7 +198,12 @@ Owner nameHasOwner(std::string_view addresses, std::string_view name,
         if (message.replySerial == QuestionSerial
             && message.type == static_cast<std::uint8_t>(MessageType::MethodReturn)) {
             const std::optional<bool> owned = booleanReply(message);
-            return !owned ? Owner::NoAnswer : *owned ? Owner::Owned : Owner::Free;
+            if (!owned)
+                return Owner::NoAnswer;
+            // The daemon reads what we sent before it sees the connection close.
+            if (*owned && !whenOwned.empty())
+                bus->send(whenOwned);
+            return *owned ? Owner::Owned : Owner::Free;
         }
         received.erase(0, length);
     }

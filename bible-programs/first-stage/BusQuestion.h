@@ -21,8 +21,9 @@ enum class Owner {
 // Asks the bus at `addresses` (a D-Bus address list, as DBUS_SESSION_BUS_ADDRESS holds it)
 // whether `name` has an owner: connects to the first of its Unix sockets that takes the
 // connection, authenticates as this user (EXTERNAL), says Hello, asks NameHasOwner and closes
-// the connection, all within `timeout`.
+// the connection, all within `timeout`. When the name is owned and `whenOwned` holds a
+// message (a call that expects no reply), it is sent before the connection closes.
 Owner nameHasOwner(std::string_view addresses, std::string_view name,
-                   std::chrono::milliseconds timeout);
+                   std::chrono::milliseconds timeout, std::string_view whenOwned = {});
 
 } // namespace firststage::bus

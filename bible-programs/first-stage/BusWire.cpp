@@ -190,32 +190,77 @@ std::vector<SocketAddress> unixSocketAddresses(std::string_view addresses)
     return found;
 }
 
-std::string busDaemonCall(std::uint32_t serial, std::string_view member,
-                          std::optional<std::string_view> argument)
+namespace {
+
+struct CallHeader {
+    std::uint8_t flags = 0;
+    std::uint32_t serial = 0;
+    std::string_view destination, path, interface, member, signature;
+};
+
+// A method call: the header, then what `body` writes, with both lengths filled in.
+template <typename Body>
+std::string methodCall(const CallHeader &header, Body body)
 {
     Writer message;
     message.byte('l');
     message.byte(static_cast<std::uint8_t>(MessageType::MethodCall));
-    message.byte(0); // flags: a reply is wanted
+    message.byte(header.flags);
     message.byte(1); // protocol version
     const std::size_t bodyLength = message.bytes.size();
     message.uint32(0);
-    message.uint32(serial);
+    message.uint32(header.serial);
     const std::size_t fieldsLength = message.bytes.size();
     message.uint32(0);
-    message.field(FieldPath, 'o', DaemonPath);
-    message.field(FieldDestination, 's', Daemon);
-    message.field(FieldInterface, 's', Daemon);
-    message.field(FieldMember, 's', member);
-    if (argument)
-        message.field(FieldSignature, 'g', "s");
+    message.field(FieldPath, 'o', header.path);
+    message.field(FieldDestination, 's', header.destination);
+    message.field(FieldInterface, 's', header.interface);
+    message.field(FieldMember, 's', header.member);
+    if (!header.signature.empty())
+        message.field(FieldSignature, 'g', header.signature);
     message.setUint32(fieldsLength, static_cast<std::uint32_t>(message.bytes.size() - FixedHeader));
     message.align(8);
-    const std::size_t body = message.bytes.size();
-    if (argument)
-        message.string(*argument);
-    message.setUint32(bodyLength, static_cast<std::uint32_t>(message.bytes.size() - body));
+    const std::size_t start = message.bytes.size();
+    body(message);
+    message.setUint32(bodyLength, static_cast<std::uint32_t>(message.bytes.size() - start));
     return message.bytes;
+}
+
+} // namespace
+
+std::string busDaemonCall(std::uint32_t serial, std::string_view member,
+                          std::optional<std::string_view> argument)
+{
+    // Flags 0: a reply is wanted.
+    return methodCall({0, serial, Daemon, DaemonPath, Daemon, member, argument ? "s" : ""},
+                      [&](Writer &body) {
+                          if (argument)
+                              body.string(*argument);
+                      });
+}
+
+std::string activateCall(std::uint32_t serial, std::string_view destination, std::string_view path,
+                         std::span<const std::pair<std::string, std::string>> platformData)
+{
+    constexpr std::uint8_t NoReplyExpected = 0x1, NoAutoStart = 0x2;
+    return methodCall({NoReplyExpected | NoAutoStart, serial, destination, path,
+                       "org.freedesktop.Application", "Activate", "a{sv}"},
+                      [&](Writer &body) {
+                          const std::size_t length = body.bytes.size();
+                          body.uint32(0);
+                          // The entries begin at the next 8-byte boundary, also when
+                          // there are none; the length counts from there.
+                          body.align(8);
+                          const std::size_t first = body.bytes.size();
+                          for (const auto &[key, value] : platformData) {
+                              body.align(8);
+                              body.string(key);
+                              body.signature("s");
+                              body.string(value);
+                          }
+                          body.setUint32(length,
+                                         static_cast<std::uint32_t>(body.bytes.size() - first));
+                      });
 }
 
 ReadResult readMessage(std::string_view bytes, Message &message, std::size_t &length)

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Just enough of the D-Bus wire format for a first stage to ask the bus daemon one question
@@ -36,6 +38,14 @@ std::vector<SocketAddress> unixSocketAddresses(std::string_view addresses);
 // little-endian, with serial `serial` and either no argument or one string argument.
 std::string busDaemonCall(std::uint32_t serial, std::string_view member,
                           std::optional<std::string_view> argument = std::nullopt);
+
+// The bytes of a call of org.freedesktop.Application.Activate(a{sv} platform_data) on object
+// `path` of `destination`, little-endian, with serial `serial`, sent without waiting for an
+// answer and without starting a program for the name: the freedesktop way of telling a
+// program that runs already that the user asked for it again. `platformData` holds pairs of a
+// key and a string value ("desktop-startup-id", "activation-token").
+std::string activateCall(std::uint32_t serial, std::string_view destination, std::string_view path,
+                         std::span<const std::pair<std::string, std::string>> platformData);
 
 enum class MessageType : std::uint8_t { MethodCall = 1, MethodReturn = 2, Error = 3, Signal = 4 };
 

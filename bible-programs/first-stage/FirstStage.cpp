@@ -3,9 +3,11 @@
 #include "FirstStage.h"
 
 #include "bible-programs/first-stage/BusQuestion.h"
+#include "bible-programs/first-stage/BusWire.h"
 #include "bible-programs/first-stage/SoloStart.h"
 #include "platform/dde/DdeBusName.h"
 #include "platform/exec/ShowCommand.h"
+#include "platform/exec/StartupId.h"
 #include "reading/ServiceNames.h"
 
 #include <cerrno>
@@ -15,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -24,8 +28,27 @@ namespace {
 
 enum class Bus { Owned, Free, None, Unknown };
 
-// Whether busName has an owner on the session bus. Unknown when the bus's address is one that
-// only a D-Bus library can reach: the real program then asks itself.
+// The startup ID and activation token of the user's action that started us, for the running
+// instance to come forward with; nothing when neither is set.
+std::string activationForTheRunningOne(const char *busName)
+{
+    std::vector<std::pair<std::string, std::string>> platformData;
+    for (const auto &[variable, key] :
+         {std::pair{platform::StartupIdVariable, "desktop-startup-id"},
+          std::pair{platform::ActivationTokenVariable, "activation-token"}}) {
+        const char *value = std::getenv(variable);
+        if (value && *value)
+            platformData.emplace_back(key, value);
+    }
+    if (platformData.empty())
+        return {};
+    constexpr std::uint32_t ActivateSerial = 3; // after Hello and the question
+    return bus::activateCall(ActivateSerial, busName, reading::ActivationPath, platformData);
+}
+
+// Whether busName has an owner on the session bus; when it has, the owner is told of the
+// user's action that started us. Unknown when the bus's address is one that only a D-Bus
+// library can reach: the real program then asks itself.
 Bus serviceOwner(const char *busName)
 {
     // Only an address that is given: a D-Bus library finds an unset one through the display
@@ -35,7 +58,7 @@ Bus serviceOwner(const char *busName)
         return Bus::None;
     // A daemon that has not answered by then is taken for none, as one that is not there.
     constexpr std::chrono::seconds Patience(5);
-    switch (bus::nameHasOwner(address, busName, Patience)) {
+    switch (bus::nameHasOwner(address, busName, Patience, activationForTheRunningOne(busName))) {
     case bus::Owner::Owned:
         return Bus::Owned;
     case bus::Owner::Free:

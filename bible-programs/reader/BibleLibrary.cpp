@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "BibleLibrary.h"
 
+#include "bible-programs/reader/WordsOfChrist.h"
+
 #include "ModuleCheck.h"
 #include "OsisRepair.h"
 
@@ -373,13 +375,14 @@ QString passageHtml(const std::vector<PassageVerse> &verses, const PassageVerse 
 QString passageStyleSheet()
 {
     return QStringLiteral(
-        "h2 { font-size: large; margin-top: 12px; margin-bottom: 6px; }"
-        "h3 { font-size: medium; font-style: italic; font-weight: normal; margin-top: 8px;"
-        " margin-bottom: 4px; }"
-        "p.verse { margin-top: 0px; margin-bottom: 4px; }"
-        "sup { font-size: small; }"
-        ".wordsOfJesus { color: #b00000; }"
-        ".divineName { font-variant: small-caps; }");
+               "h2 { font-size: large; margin-top: 12px; margin-bottom: 6px; }"
+               "h3 { font-size: medium; font-style: italic; font-weight: normal; margin-top: 8px;"
+               " margin-bottom: 4px; }"
+               "p.verse { margin-top: 0px; margin-bottom: 4px; }"
+               "sup { font-size: small; }"
+               ".wordsOfJesus { color: %1; }"
+               ".divineName { font-variant: small-caps; }")
+        .arg(wordsOfChristColour(passageBackground()));
 }
 
 } // namespace reader

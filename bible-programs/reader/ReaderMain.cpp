@@ -8,9 +8,11 @@
 #include "bible-programs/first-stage/SoloStart.h"
 #include "bible-programs/reader/ReaderWindow.h"
 #include "bible-programs/reader/ShowAsAsked.h"
+#include "bible-programs/served/Activation.h"
 #include "bible-programs/served/ServedProgram.h"
 #include "bible-programs/served/SessionBus.h"
 #include "platform/exec/ShowCommand.h"
+#include "platform/vcl/ColorScheme.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -45,6 +47,7 @@ int main(int argc, char *argv[])
     // Another instance came first: it keeps its window as it is.
     if (instance.arrive(bus) == served::Arrival::AnotherServes)
         return 0;
+    platform::followDesktopColorScheme(bus);
 
     reader::ReaderWindow window;
     served::ReadingServer server(
@@ -55,6 +58,13 @@ int main(int argc, char *argv[])
         },
         firststage::recordsWanted() ? served::ReadingServer::ExecuteRecord(recordExecute)
                                     : served::ReadingServer::ExecuteRecord());
+
+    // A start that finds this reader running hands it the user's action, to come forward with.
+    served::ActivationServer activation([&window](const served::ActivationRequest &request) {
+        if (window.isVisible())
+            served::comeForwardFor(window, request);
+    });
+    activation.registerOn(bus);
 
     // The name first, then the window: a start that loses the race leaves unseen. Serving
     // begins once the loop runs, so that a client that sees the name owned is answered at once.

@@ -4,6 +4,7 @@
 
 #include "ReaderAccessibility.h"
 #include "TranslationBoxAccessible.h"
+#include "WordsOfChrist.h"
 
 #include "resources/Pictures.h"
 
@@ -268,6 +269,7 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
     // Selectable by the mouse only: with no caret, every key that moves goes to scrolling.
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_text->setFocusPolicy(Qt::StrongFocus);
+    setPassageBackground(palette().color(QPalette::Base).rgb());
     m_text->document()->setDefaultStyleSheet(passageStyleSheet());
     m_text->installEventFilter(new ScrollKeys(m_text));
     m_text->installEventFilter(new CopyKeys(m_text, [this] { copySelection(); }));
@@ -346,6 +348,12 @@ bool ReaderWindow::event(QEvent *event)
     if (event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
         m_passages.prepare();
+    }
+    // A dark palette (the desktop's preference, read once the window exists) wants a lighter red.
+    if (event->type() == QEvent::PaletteChange
+        && setPassageBackground(palette().color(QPalette::Base).rgb())) {
+        m_text->document()->setDefaultStyleSheet(passageStyleSheet());
+        render();
     }
     return QWidget::event(event);
 }

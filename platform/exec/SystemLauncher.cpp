@@ -121,7 +121,16 @@ Spawned spawnProgram(const std::vector<std::string> &argv, const std::vector<std
     return {pid, 0};
 }
 
-std::vector<std::string> childEnvironment(int showCommand)
+// The name of an environment entry "NAME=value", with its "=".
+std::string_view entryName(std::string_view entry)
+{
+    const std::size_t equals = entry.find('=');
+    return equals == std::string_view::npos ? entry : entry.substr(0, equals + 1);
+}
+
+// Ours: the show command, the session bus as it was, and `more` (the window system's
+// variables), each in place of the one we have.
+std::vector<std::string> childEnvironment(int showCommand, const std::vector<std::string> &more)
 {
     const std::string show = std::string(ShowCommandVariable) + "=";
     const std::string bus = std::string(SessionBusVariable) + "=";
@@ -131,11 +140,16 @@ std::vector<std::string> childEnvironment(int showCommand)
             continue;
         if (sessionBusVariableIsOurs && std::strncmp(*entry, bus.c_str(), bus.size()) == 0)
             continue;
+        const std::string_view name = entryName(*entry);
+        if (std::any_of(more.begin(), more.end(),
+                        [name](const std::string &ours) { return entryName(ours) == name; }))
+            continue;
         env.emplace_back(*entry);
     }
     if (sessionBusVariableIsOurs && !sessionBusVariableWas.empty())
         env.push_back(bus + sessionBusVariableWas);
     env.push_back(show + std::to_string(showCommand));
+    env.insert(env.end(), more.begin(), more.end());
     return env;
 }
 
@@ -313,7 +327,8 @@ void SystemLauncher::winExec(std::string_view commandLine, int showCommand, QObj
     std::vector<std::string> argv{program.path.string()};
     for (std::string &argument : splitArguments(chosen->arguments))
         argv.push_back(std::move(argument));
-    const std::vector<std::string> env = childEnvironment(showCommand);
+    const std::vector<std::string> env = childEnvironment(
+        showCommand, m_windowSystem ? m_windowSystem() : std::vector<std::string>{});
 
     // Asked before the start, so that the answer is about the programs that ran before it; it
     // comes from the event loop, once the start below is known.

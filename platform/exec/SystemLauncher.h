@@ -9,7 +9,10 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -42,11 +45,21 @@ public:
     void winExec(std::string_view commandLine, int showCommand, QObject *context,
                  Done done) override;
 
+    // Asked at each start for entries ("NAME=value") that the program gets in place of ours:
+    // the window system it is to show itself on, and what brings its window forward for the
+    // user's action (see platform::StartupIdVariable). None when not set.
+    using WindowSystemEnvironment = std::function<std::vector<std::string>()>;
+    void setWindowSystemEnvironment(WindowSystemEnvironment environment)
+    {
+        m_windowSystem = std::move(environment);
+    }
+
 private:
     DriveLayout m_layout;
     ReadinessProbe *m_readiness;
     std::chrono::milliseconds m_readyTimeout;
     QString m_readyService;
+    WindowSystemEnvironment m_windowSystem;
     // Set up at the first start (it needs an application object), and kept.
     std::unique_ptr<LaunchWatch> m_watch;
 };

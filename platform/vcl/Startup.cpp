@@ -9,6 +9,7 @@
 #include <xcb/xcb.h>
 
 #include <cstring>
+#include <fcntl.h>
 #include <string_view>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -42,9 +43,23 @@ bool x11DisplayAnswers(const char *display)
 {
     if (!display && qEnvironmentVariableIsEmpty("DISPLAY"))
         return false;
+    // A server that refuses writes its reason ("Authorization required, but no authorization
+    // protocol specified") and libxcb copies it straight to standard error. A refusal here is
+    // only a question answered: the program goes on to Wayland, so the line stays unseen. No
+    // other thread runs yet that could write meanwhile.
+    const int savedError = ::dup(STDERR_FILENO);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (savedError >= 0 && nowhere >= 0)
+        ::dup2(nowhere, STDERR_FILENO);
     xcb_connection_t *connection = xcb_connect(display, nullptr);
     const bool answers = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
+    if (savedError >= 0 && nowhere >= 0)
+        ::dup2(savedError, STDERR_FILENO);
+    if (nowhere >= 0)
+        ::close(nowhere);
+    if (savedError >= 0)
+        ::close(savedError);
     return answers;
 }
 

@@ -23,7 +23,9 @@ bool preferWindowSystemThatCanPlaceWindows(int argc, const char *const argv[]);
 void paintOverTheConnection();
 
 // Takes those choices back out of the environment once the application object has loaded its
-// window system, so that the programs we start make their own. Call right after creating it.
+// window system: how we paint is ours alone, and the window system that the programs we start
+// are to use is handed to them at each start (startedProgramWindowSystem). Call right after
+// creating it.
 void keepWindowSystemChoiceToOurselves();
 
 } // namespace platform

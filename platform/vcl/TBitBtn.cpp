@@ -28,6 +28,24 @@ QPixmap withTransparentGround(const QPixmap &pixmap)
     return out;
 }
 
+// The glyphs are drawn in black ink on their ground. On a face of another palette that ink is
+// the face's own text colour, so that an arrow on a dark face is as plain as on a light one;
+// every other colour of the glyph, and its shape, stays.
+QPixmap inked(const QPixmap &glyph, const QColor &ink)
+{
+    if (glyph.isNull() || ink.rgb() == qRgb(0, 0, 0))
+        return glyph;
+    QImage image = glyph.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] == qRgb(0, 0, 0)) // opaque black; the ground is transparent
+                line[x] = ink.rgb();
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
 } // namespace
 
 TBitBtn::TBitBtn(QWidget *parent)
@@ -157,11 +175,12 @@ void TBitBtn::paintEvent(QPaintEvent *)
     QRect glyph, caption;
     placeGroup(&glyph, &caption);
     const QPoint shift = down ? QPoint(1, 1) : QPoint(0, 0);
+    const QColor ink =
+        pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
     if (!m_glyph.isNull())
-        p.drawPixmap(glyph.topLeft() + shift, m_glyph);
+        p.drawPixmap(glyph.topLeft() + shift, inked(m_glyph, ink));
     if (!text().isEmpty()) {
-        p.setPen(
-            pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.setPen(ink);
         p.setFont(font());
         p.drawText(caption.translated(shift), Qt::AlignCenter | Qt::TextSingleLine, text());
     }

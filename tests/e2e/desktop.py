@@ -5,6 +5,7 @@ stacking through the window manager's properties, and the accessible tree throug
 
 import os
 import re
+import signal
 import subprocess
 import tempfile
 import time
@@ -297,6 +298,32 @@ class ProgramTestCase(unittest.TestCase):
 
     def close_window(self, window):
         run("wmctrl", "-i", "-c", hex(window))
+
+    def readers(self):
+        """The Bible readers that this test's programs started (they share its home)."""
+        program = os.path.realpath(
+            os.path.join(os.environ["PELARIN_DRIVES"], "c", "qvwin", "qvwin")).encode()
+
+        def started_as_it(pid):
+            # Named by the path it was started as: it may go on as another program file.
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                return os.path.realpath(f.read().split(b"\0")[0]) == program
+        return processes_where(started_as_it, ("HOME=" + self.home.name).encode())
+
+    def stop_readers(self):
+        # All of them: a later start still on its way could otherwise take the service over.
+        for pid in self.readers():
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        wait_for("the readers gone", lambda: not self.readers() and not self.serving())
+
+    def serving(self):
+        out = run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                  "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                  "string:org.pelarin.Dde.QVWIN", check=False)
+        return "boolean true" in out
 
     def screenshot(self, name):
         """Saves the screen for a person to look at, when PELARIN_SCREENSHOTS names a folder."""

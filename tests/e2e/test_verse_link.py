@@ -3,11 +3,10 @@
 """The verse button with the real Bible reader, on a private session bus."""
 
 import os
-import signal
 import unittest
 
 from desktop import (ProgramTestCase, accessible_app, accessible_controls, do_action,
-                     find_window, passage_text, processes_where, reader_window, run, wait_for)
+                     find_window, passage_text, reader_window, run, wait_for)
 
 GENESIS_1_4 = b'execute format=1 length=22 accepted\n[GoTo("Genesis 1-4")]\x00\n'
 
@@ -52,13 +51,14 @@ class VerseLink(ProgramTestCase):
         wait_for("the reading received", lambda: self.read(self.executes) == GENESIS_1_4)
         self.assertEqual(self.read(self.starts), b"start show=1\n")
         wait_for("the reader's window", lambda: find_window("Genesis 1-4 (KJV)"))
-        # What Pelarin chose for its own window stays Pelarin's: the reader makes its own.
+        # How Pelarin paints stays Pelarin's; the window system is the one Pelarin shows on
+        # (on GNOME the reader chose Wayland, where it opened behind).
         [reader] = self.readers()
         with open(f"/proc/{reader}/environ", "rb") as f:
-            names = {entry.split(b"=", 1)[0] for entry in f.read().split(b"\0")}
-        for ours in (b"QT_XCB_NO_MITSHM", b"QT_QPA_PLATFORM"):
-            if ours.decode() not in self.env:
-                self.assertNotIn(ours, names)
+            entries = dict(entry.split(b"=", 1) for entry in f.read().split(b"\0") if b"=" in entry)
+        if "QT_XCB_NO_MITSHM" not in self.env:
+            self.assertNotIn(b"QT_XCB_NO_MITSHM", entries)
+        self.assertEqual(entries.get(b"QT_QPA_PLATFORM"), b"xcb")
         # The top comes first, and then the rest of the passage.
         text = wait_for("the passage", lambda: passage_text())
         self.assertTrue(text.startswith("Genesis 1\n1 In the beginning God created the heaven and the earth."),
@@ -146,31 +146,6 @@ class VerseLink(ProgramTestCase):
         process = subprocess.Popen([path], env=env, stdout=log, stderr=subprocess.STDOUT)
         self.processes.append(process)
         return process
-
-    def readers(self):
-        """The readers that this test's programs started (they share its home)."""
-        program = os.path.realpath(self.first_stage).encode()
-
-        def started_as_it(pid):
-            # Named by the path it was started as: it may go on as another program file.
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                return os.path.realpath(f.read().split(b"\0")[0]) == program
-        return processes_where(started_as_it, ("HOME=" + self.home.name).encode())
-
-    def stop_readers(self):
-        # All of them: a later start still on its way could otherwise take the service over.
-        for pid in self.readers():
-            try:
-                os.kill(pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-        wait_for("the readers gone", lambda: not self.readers() and not self.serving())
-
-    def serving(self):
-        out = run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                  "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-                  "string:org.pelarin.Dde.QVWIN", check=False)
-        return "boolean true" in out
 
 
 if __name__ == "__main__":

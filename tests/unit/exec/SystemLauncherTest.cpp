@@ -227,6 +227,44 @@ TEST(SystemLauncher, StartsTheProgramCleanAndReapsIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !fs::exists(proc); }, 5000)) << "left as a zombie";
 }
 
+// The window system the program is to show on, and the startup ID of the user's action, in
+// place of what we have: each once, asked anew at each start.
+TEST(SystemLauncher, GivesTheProgramTheWindowSystemsVariables)
+{
+    tests::TempFolder root;
+    const fs::path record = root.path() / "record";
+    const std::string report = "env | grep -E '^(QT_QPA_PLATFORM|DESKTOP_STARTUP_ID|HOME)=' "
+                               "| sort > "
+        + record.string() + ".part; mv " + record.string() + ".part " + record.string();
+    platform::SystemLauncher launcher({root.path() / "drives", 'c', root.path()});
+    unsigned asked = 0;
+    launcher.setWindowSystemEnvironment([&asked] {
+        ++asked;
+        return std::vector<std::string>{"QT_QPA_PLATFORM=xcb",
+                                        "DESKTOP_STARTUP_ID=pelarin-1-" + std::to_string(asked)
+                                            + "_TIME77"};
+    });
+    const bool hadPlatform = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    const QByteArray ours = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("DESKTOP_STARTUP_ID", "ours_TIME1");
+    for (const std::string which : {"1", "2"}) {
+        fs::remove(record);
+        EXPECT_GT(await::winExec(launcher, "/bin/sh -c \"" + report + "\"", 1), 31u);
+        const auto lines = waitForLines(record, 5s);
+        ASSERT_TRUE(lines) << "the program did not report";
+        EXPECT_THAT(*lines,
+                    ElementsAreArray({"DESKTOP_STARTUP_ID=pelarin-1-" + which + "_TIME77",
+                                      "HOME=" + qEnvironmentVariable("HOME").toStdString(),
+                                      std::string("QT_QPA_PLATFORM=xcb")}));
+    }
+    qunsetenv("DESKTOP_STARTUP_ID");
+    if (hadPlatform)
+        qputenv("QT_QPA_PLATFORM", ours);
+    else
+        qunsetenv("QT_QPA_PLATFORM");
+}
+
 TEST(SystemLauncher, WithoutASessionBusReturnsOnceStarted)
 {
     ASSERT_FALSE(QDBusConnection::sessionBus().isConnected()) << "this test expects no session bus";

@@ -25,6 +25,7 @@ namespace {
 struct FakeWindow final : settings::SettingsTarget {
     int m_left = 260, m_top = 395; // the stored layout's place
     bool m_onTop = false;
+    bool m_positionKnown = true;
     mutable std::vector<std::string> log;
     int left() const override
     {
@@ -56,6 +57,7 @@ struct FakeWindow final : settings::SettingsTarget {
         m_onTop = v;
         log.push_back(v ? "box on" : "box off");
     }
+    bool positionKnown() const override { return m_positionKnown; }
 };
 
 // Each test has a folder of its own for its settings file.
@@ -177,6 +179,34 @@ TEST_F(SettingsFolder, SaveKeepsWhatTheUserWrote)
     EXPECT_EQ(readFile(),
               "; my settings\r\n[Pelarin]\r\nDirectory=d:\\bible\r\nleft = -40\r\n"
               "Top=1200\r\nOnTop=1\r\n\r\n[Other]\r\nx=1\r\n");
+}
+
+// On Wayland the window reported the origin minus Qt's own title-bar margins (-3, -30), which
+// put the next X11 start's title bar off the screen.
+TEST_F(SettingsFolder, UnknownPositionLeavesLeftAndTopAsTheFileHasThem)
+{
+    struct Case {
+        const char *name, *before, *after;
+    };
+    const Case cases[] = {
+        {"both kept", "[Pelarin]\nLeft=300\nTop=200\nOnTop=0\n",
+         "[Pelarin]\nLeft=300\nTop=200\nOnTop=1\n"},
+        {"none made up", "", "[Pelarin]\nOnTop=1\n"},
+        {"a bad one kept as written", "[Pelarin]\nLeft=250px\n",
+         "[Pelarin]\nLeft=250px\nOnTop=1\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.before);
+        auto file = settings::openSettingsFile(m_folder.path().string());
+        FakeWindow window;
+        window.m_left = -3;
+        window.m_top = -30;
+        window.m_onTop = true;
+        window.m_positionKnown = false;
+        settings::saveSettings(*file, window);
+        EXPECT_EQ(readFile(), c.after);
+    }
 }
 
 TEST_F(SettingsFolder, FailedSaveThrowsOnceAndWritesNothing)

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 The Pelarin developers
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Whether the window system in use keeps the placing and stacking of windows to itself, as a
+// Wayland compositor does: a client there can neither learn nor choose where its window
+// stands, nor keep it above other windows. False on X11 and where no window system is loaded
+// yet. Needs the application object for a true answer.
+bool compositorPlacesWindows();
+
+// Starts keeping the X server time of the user's latest key or button event in this program.
+// Does nothing off X11. Call once, after the application object is created.
+void watchUserTime();
+
+// The time that watchUserTime keeps; 0 before the first such event, and off X11.
+std::uint32_t lastUserTime();
+
+// What a program started for the user's latest action gets in its environment ("NAME=value"),
+// so that it shows itself where this program does and comes forward with the focus that the
+// action asked for: QT_QPA_PLATFORM naming the window system in use (X11 or Wayland only, so
+// that a reader on a Wayland desktop opens where the focus rules of X11 apply when we do),
+// and, on X11 after a user's event, a DESKTOP_STARTUP_ID carrying that event's time. A
+// running program that the started one hands the ID to uses it the same way.
+std::vector<std::string> startedProgramWindowSystem();
+
+} // namespace platform
