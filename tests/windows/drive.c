@@ -1,0 +1,118 @@
+/* SPDX-License-Identifier: GPL-2.0-or-later */
+/* SPDX-FileCopyrightText: 2026 The Pelarin developers */
+
+/* Drives Pelarin's windows for the end-to-end tests, as a user's clicks would, and says what
+ * they show. Prints its answer on standard output (UTF-8) and exits 0, or 1 when the window
+ * is not there.
+ *   drive click ID        a click on the main window's control ID (posted, so a modal
+ *                         dialog that it opens does not hold the helper)
+ *   drive text ID         the control's caption
+ *   drive checked ID      1 or 0
+ *   drive window CLASS    "visible|hidden enabled|disabled topmost|normal LEFT TOP WIDTH HEIGHT"
+ *   drive answers CLASS   "answers" when the window handles a message within 200 ms, else "hung"
+ *   drive ok              the About dialog's OK button
+ *   drive close           closes the main window as its system menu does
+ *   drive screen          the screen's size: WIDTH HEIGHT
+ *   drive appdata         the folder of the user's roaming application data */
+
+#include <windows.h>
+
+#include <shlobj.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static HWND mainWindow(void)
+{
+    return FindWindowW(L"TForm1", NULL);
+}
+
+static void printWide(const wchar_t *text)
+{
+    char bytes[1024];
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes, sizeof bytes, NULL, NULL);
+    printf("%s\n", bytes);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 2)
+        return 2;
+    const char *verb = argv[1];
+    if (strcmp(verb, "screen") == 0) {
+        printf("%d %d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        return 0;
+    }
+    if (strcmp(verb, "appdata") == 0) {
+        wchar_t *folder = NULL;
+        if (FAILED(SHGetKnownFolderPath(&FOLDERID_RoamingAppData, 0, NULL, &folder)))
+            return 1;
+        printWide(folder);
+        return 0;
+    }
+    if (strcmp(verb, "window") == 0 || strcmp(verb, "answers") == 0) {
+        if (argc < 3)
+            return 2;
+        wchar_t name[64];
+        MultiByteToWideChar(CP_UTF8, 0, argv[2], -1, name, 64);
+        HWND window = FindWindowW(name, NULL);
+        if (!window)
+            return 1;
+        if (strcmp(verb, "answers") == 0) {
+            DWORD_PTR result = 0;
+            const LRESULT answered =
+                SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 200, &result);
+            printf("%s\n", answered ? "answers" : "hung");
+            return 0;
+        }
+        RECT frame;
+        GetWindowRect(window, &frame);
+        const LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
+        printf("%s %s %s %ld %ld %ld %ld\n", IsWindowVisible(window) ? "visible" : "hidden",
+               IsWindowEnabled(window) ? "enabled" : "disabled",
+               (exStyle & WS_EX_TOPMOST) ? "topmost" : "normal", frame.left, frame.top,
+               frame.right - frame.left, frame.bottom - frame.top);
+        return 0;
+    }
+    if (strcmp(verb, "ok") == 0) {
+        HWND box = FindWindowW(L"TAboutBox", NULL);
+        if (!box)
+            return 1;
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     (LPARAM)GetDlgItem(box, IDOK));
+        return 0;
+    }
+    HWND window = mainWindow();
+    if (!window)
+        return 1;
+    if (strcmp(verb, "close") == 0) {
+        PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    }
+    if (argc < 3)
+        return 2;
+    const int id = atoi(argv[2]);
+    HWND control = GetDlgItem(window, id);
+    if (!control)
+        return 1;
+    if (strcmp(verb, "click") == 0) {
+        if (id == 100) {
+            /* The check box toggles itself on a click; a posted BM_CLICK does the same. */
+            PostMessageW(control, BM_CLICK, 0, 0);
+        } else {
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)control);
+        }
+        return 0;
+    }
+    if (strcmp(verb, "text") == 0) {
+        wchar_t text[512];
+        GetWindowTextW(control, text, 512);
+        printWide(text);
+        return 0;
+    }
+    if (strcmp(verb, "checked") == 0) {
+        printf("%d\n", SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+        return 0;
+    }
+    return 2;
+}
