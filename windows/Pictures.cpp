@@ -24,8 +24,7 @@ Picture decode(const char *const *lines)
     Picture picture;
     int colours = 0;
     int perPixel = 0;
-    if (std::sscanf(lines[0], "%d %d %d %d", &picture.width, &picture.height, &colours,
-                    &perPixel)
+    if (std::sscanf(lines[0], "%d %d %d %d", &picture.width, &picture.height, &colours, &perPixel)
         != 4)
         return {};
     std::map<std::string, std::uint32_t> palette;
@@ -33,8 +32,8 @@ Picture decode(const char *const *lines)
         const char *line = lines[1 + c];
         const std::string key(line, static_cast<std::size_t>(perPixel));
         const char *hash = std::strchr(line + perPixel, '#');
-        palette[key] = hash ? static_cast<std::uint32_t>(std::strtoul(hash + 1, nullptr, 16))
-                            : 0xC0C0C0u;
+        palette[key] =
+            hash ? static_cast<std::uint32_t>(std::strtoul(hash + 1, nullptr, 16)) : 0xC0C0C0u;
     }
     picture.pixels.reserve(static_cast<std::size_t>(picture.width * picture.height));
     for (int y = 0; y < picture.height; ++y) {
@@ -67,8 +66,8 @@ void drawPicture(HDC dc, const Picture &picture, const RECT &target, const COLOR
     std::vector<std::uint32_t> pixels = picture.pixels;
     if (face) {
         const std::uint32_t ground = picture.groundColour();
-        const std::uint32_t shown = (GetRValue(*face) << 16) | (GetGValue(*face) << 8)
-            | GetBValue(*face);
+        const std::uint32_t shown =
+            (GetRValue(*face) << 16) | (GetGValue(*face) << 8) | GetBValue(*face);
         for (std::uint32_t &pixel : pixels) {
             if (pixel == ground)
                 pixel = shown;

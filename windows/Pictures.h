@@ -27,7 +27,8 @@ const Picture &storedPicture(std::string_view name);
 
 // Draws `picture` into `target`, stretched to its size. With `face`, pixels of the ground
 // colour show `face` instead, as a bitmap button draws its glyph.
-void drawPicture(HDC dc, const Picture &picture, const RECT &target, const COLORREF *face = nullptr);
+void drawPicture(HDC dc, const Picture &picture, const RECT &target,
+                 const COLORREF *face = nullptr);
 
 // The picture as an icon without transparent pixels, for the window's frame.
 HICON makeIcon(const Picture &picture);

@@ -61,8 +61,7 @@ private:
         const auto left = std::chrono::milliseconds(m_deadline > now ? m_deadline - now : 0);
         return platform::startProgram(
             command, show,
-            [this, before] { return m_instance.registrations(reading::Service) > before; },
-            left);
+            [this, before] { return m_instance.registrations(reading::Service) > before; }, left);
     }
 
     const PressThread &m_thread;
@@ -120,7 +119,8 @@ void PressThread::serve()
     verselink::PressSequence presses(system, [] {});
     for (;;) {
         // The thread's windows (the DDE library's) get their messages while nothing is pressed.
-        platform::waitUntil([this] { return m_pending.load() > 0; }, m_wake, std::chrono::hours(24));
+        platform::waitUntil([this] { return m_pending.load() > 0; }, m_wake,
+                            std::chrono::hours(24));
         for (unsigned pending = m_pending.exchange(0); pending > 0; --pending) {
             system.beginPress();
             presses.press();

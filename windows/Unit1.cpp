@@ -80,8 +80,7 @@ private:
 
 RECT placeOf(const win32ui::StoredControl &control)
 {
-    return {control.left, control.top, control.left + control.width,
-            control.top + control.height};
+    return {control.left, control.top, control.left + control.width, control.top + control.height};
 }
 
 } // namespace
@@ -137,10 +136,9 @@ void TForm1::createControls()
         const std::wstring text = place.accessibleName ? place.accessibleName : control.caption();
         const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP
             | (box ? BS_AUTOCHECKBOX : BS_OWNERDRAW | BS_PUSHBUTTON);
-        HWND child = CreateWindowExW(0, L"BUTTON", text.c_str(), style, left, top, control.width,
-                                     control.height, m_window,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
-                                     instance, nullptr);
+        HWND child = CreateWindowExW(
+            0, L"BUTTON", text.c_str(), style, left, top, control.width, control.height, m_window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)), instance, nullptr);
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
     }
 }
@@ -148,7 +146,8 @@ void TForm1::createControls()
 LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto *form = static_cast<TForm1 *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        auto *form =
+            static_cast<TForm1 *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
         form->m_window = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     }
@@ -369,7 +368,8 @@ void TForm1::setOnTop(bool onTop)
 std::wstring TForm1::dateCaption(platform::TDateTime date) const
 {
     // Where the named date is wider than the button's face, the same fields in numbers.
-    const std::wstring named = platform::widen(platform::formatShortDate(date, m_services.shortDate));
+    const std::wstring named =
+        platform::widen(platform::formatShortDate(date, m_services.shortDate));
     RECT face;
     GetClientRect(control(IdDateButton1), &face);
     const int room = face.right - face.left - 4;

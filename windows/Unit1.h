@@ -28,10 +28,10 @@ enum Form1Control : int {
 
 // What the main window takes from the system.
 struct TForm1Services {
-    const platform::Clock *clock = nullptr;        // today's date
-    platform::ShortDateSettings shortDate;         // the user's short date format, read at start-up
-    std::string windowsDirectory;                  // the folder of the settings file
-    win32ui::PressThread *presses = nullptr;       // where the verse button's presses run
+    const platform::Clock *clock = nullptr;  // today's date
+    platform::ShortDateSettings shortDate;   // the user's short date format, read at start-up
+    std::string windowsDirectory;            // the folder of the settings file
+    win32ui::PressThread *presses = nullptr; // where the verse button's presses run
 };
 
 // The main window, as a window of Windows' own: the same controls, places, glyphs, captions

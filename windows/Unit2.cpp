@@ -60,8 +60,8 @@ TAboutBox::TAboutBox()
     RECT outer{0, 0, box.width, box.height};
     AdjustWindowRectEx(&outer, style, FALSE, exStyle);
     m_window = CreateWindowExW(exStyle, WindowClass, box.caption().c_str(), style, box.left,
-                               box.top, outer.right - outer.left, outer.bottom - outer.top,
-                               nullptr, nullptr, instance, this);
+                               box.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                               nullptr, instance, this);
     // The labels' and the button's own font; the dialog's System font shows nowhere.
     m_font = CreateFontW(-11, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -77,11 +77,10 @@ TAboutBox::TAboutBox()
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
     }
     const win32ui::StoredControl &ok = win32ui::storedControl("AboutBox", "OKButton");
-    HWND button = CreateWindowExW(0, L"BUTTON", L"OK",
-                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, ok.left,
-                                  ok.top, ok.width, ok.height, m_window,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOKButton)),
-                                  instance, nullptr);
+    HWND button = CreateWindowExW(
+        0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, ok.left, ok.top,
+        ok.width, ok.height, m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOKButton)),
+        instance, nullptr);
     SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
 }
 
@@ -140,7 +139,8 @@ void TAboutBox::OKButtonClick()
 LRESULT CALLBACK TAboutBox::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto *box = static_cast<TAboutBox *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        auto *box =
+            static_cast<TAboutBox *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
         box->m_window = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(box));
     }

@@ -34,8 +34,9 @@ DdeInstance::DdeInstance()
 {
     DWORD id = 0;
     // A client: no server's connects, pokes or advises to hear of, only registrations.
-    m_error = DdeInitializeA(&id, ddeCallback, APPCMD_CLIENTONLY | CBF_SKIP_CONNECT_CONFIRMS
-                                 | CBF_SKIP_DISCONNECTS | CBF_FAIL_ALLSVRXACTIONS,
+    m_error = DdeInitializeA(&id, ddeCallback,
+                             APPCMD_CLIENTONLY | CBF_SKIP_CONNECT_CONFIRMS | CBF_SKIP_DISCONNECTS
+                                 | CBF_FAIL_ALLSVRXACTIONS,
                              0);
     if (m_error == DMLERR_NO_ERROR) {
         m_id = id;

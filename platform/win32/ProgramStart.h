@@ -24,7 +24,6 @@ unsigned startProgram(const std::string &commandLine, int showCommand,
 // Handles the calling thread's messages until `ready()` is true (looked at after each message),
 // the object `handle` is signalled (when not null), or `timeout` has passed. Returns whether
 // `ready()` was true.
-bool waitUntil(const std::function<bool()> &ready, void *handle,
-               std::chrono::milliseconds timeout);
+bool waitUntil(const std::function<bool()> &ready, void *handle, std::chrono::milliseconds timeout);
 
 } // namespace platform

@@ -36,8 +36,8 @@ bool TDdeClientConv::connect()
         m_serviceHandle = DdeCreateStringHandleA(id, m_service.c_str(), CP_WINANSI);
     if (!m_topicHandle)
         m_topicHandle = DdeCreateStringHandleA(id, m_topic.c_str(), CP_WINANSI);
-    m_conversation = DdeConnect(id, static_cast<HSZ>(m_serviceHandle),
-                                static_cast<HSZ>(m_topicHandle), nullptr);
+    m_conversation =
+        DdeConnect(id, static_cast<HSZ>(m_serviceHandle), static_cast<HSZ>(m_topicHandle), nullptr);
     return m_conversation != nullptr;
 }
 
@@ -80,8 +80,8 @@ bool TDdeClientConv::executeMacro(const std::string &macro)
     // The library copies the data; the transaction's outcome is never looked at.
     const HDDEDATA started = DdeClientTransaction(
         reinterpret_cast<LPBYTE>(const_cast<char *>(data.c_str())),
-        static_cast<DWORD>(data.size() + 1), static_cast<HCONV>(m_conversation), nullptr,
-        CF_TEXT, XTYP_EXECUTE, TIMEOUT_ASYNC, &result);
+        static_cast<DWORD>(data.size() + 1), static_cast<HCONV>(m_conversation), nullptr, CF_TEXT,
+        XTYP_EXECUTE, TIMEOUT_ASYNC, &result);
     return started != nullptr;
 }
 

@@ -71,7 +71,7 @@ private:
     std::string m_serviceApplication;
     std::string m_service;
     std::string m_topic;
-    void *m_conversation = nullptr; // HCONV
+    void *m_conversation = nullptr;  // HCONV
     void *m_serviceHandle = nullptr; // HSZ
     void *m_topicHandle = nullptr;   // HSZ
 };
