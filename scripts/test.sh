@@ -14,4 +14,4 @@ cmake --build --preset ci -j"$(nproc)"
 ctest --preset ci -j"$(nproc)"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$(nproc)"
-ctest --preset windows
+ctest --preset windows -j"$(nproc)"

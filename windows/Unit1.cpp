@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include "platform/win32/WideText.h"
+#include "windows/FormWindow.h"
 #include "windows/Pictures.h"
 #include "windows/StoredLayout.h"
 #include "windows/Unit2.h"
@@ -91,27 +92,10 @@ TForm1::TForm1(TForm1Services services)
 {
     // Code that runs while the window is being built reaches it through Form1.
     Form1 = this;
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
     m_icon = win32ui::makeIcon(win32ui::storedPicture("MAINICON"));
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &TForm1::windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = m_icon;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = WindowClass;
-    RegisterClassExW(&windowClass);
-
-    // A dialog frame: moved and closed, never resized, minimised or maximised.
-    const win32ui::StoredControl &form = win32ui::storedControl("Form1", "Form1");
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    RECT outer{0, 0, form.width, form.height};
-    AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-    m_window = CreateWindowExW(exStyle, WindowClass, form.caption().c_str(), style, form.left,
-                               form.top, outer.right - outer.left, outer.bottom - outer.top,
-                               nullptr, nullptr, instance, this);
+    m_window = win32ui::createFormWindow(WindowClass, &win32ui::formProcedure<TForm1>,
+                                         win32ui::storedControl("Form1", "Form1"), WS_OVERLAPPED,
+                                         m_icon, this);
     m_font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                          DEFAULT_PITCH | FF_DONTCARE, L"System");
@@ -143,21 +127,10 @@ void TForm1::createControls()
     }
 }
 
-LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto *form =
-            static_cast<TForm1 *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-        form->m_window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto *form = reinterpret_cast<TForm1 *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    return form ? form->handle(message, wParam, lParam)
-                : DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
-{
+    // The first messages come while CreateWindowExW has not returned yet.
+    m_window = window;
     switch (message) {
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED) {

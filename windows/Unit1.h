@@ -66,9 +66,10 @@ public:
     // Ticking or clearing the box by code runs CheckBoxClick when the state changes.
     void setOnTop(bool onTop);
 
+    // The window's messages.
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
     void paintPanels(HDC dc);
     void drawButton(const DRAWITEMSTRUCT &item);

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "Unit2.h"
 
+#include "windows/FormWindow.h"
 #include "windows/Pictures.h"
 #include "windows/StoredLayout.h"
 
@@ -44,24 +45,9 @@ TAboutBox::TAboutBox()
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     m_icon = win32ui::makeIcon(win32ui::storedPicture("MAINICON"));
     m_face = GetSysColorBrush(COLOR_BTNFACE);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &TAboutBox::windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = m_icon;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = WindowClass;
-    RegisterClassExW(&windowClass);
-
-    const win32ui::StoredControl &box = win32ui::storedControl("AboutBox", "AboutBox");
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    RECT outer{0, 0, box.width, box.height};
-    AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-    m_window = CreateWindowExW(exStyle, WindowClass, box.caption().c_str(), style, box.left,
-                               box.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
-                               nullptr, instance, this);
+    m_window = win32ui::createFormWindow(WindowClass, &win32ui::formProcedure<TAboutBox>,
+                                         win32ui::storedControl("AboutBox", "AboutBox"), WS_POPUP,
+                                         m_icon, this);
     // The labels' and the button's own font; the dialog's System font shows nowhere.
     m_font = CreateFontW(-11, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -136,21 +122,9 @@ void TAboutBox::OKButtonClick()
     ShowWindow(AboutBox->m_window, SW_HIDE);
 }
 
-LRESULT CALLBACK TAboutBox::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TAboutBox::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto *box =
-            static_cast<TAboutBox *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-        box->m_window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(box));
-    }
-    auto *box = reinterpret_cast<TAboutBox *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    return box ? box->handle(message, wParam, lParam)
-               : DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT TAboutBox::handle(UINT message, WPARAM wParam, LPARAM lParam)
-{
+    m_window = window;
     switch (message) {
     case DM_GETDEFID:
         // The OK button is the default: Enter presses it.

@@ -25,9 +25,10 @@ public:
 
     void OKButtonClick();
 
+    // The dialog's messages.
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void paint(HDC dc);
     void drawOkButton(const DRAWITEMSTRUCT &item);
 

@@ -133,6 +133,20 @@ class Program(unittest.TestCase):
         self.assertIn("Left=", text)
         self.assertIn("OnTop=0", text)
 
+    def test_presses_made_meanwhile_wait_their_turn(self):
+        log = self.install_server("C:\\qvwin")
+        self.start(extra_env={"QVWIN_DELAY_MS": "1500"})
+        desktop.drive("click", str(VERSE))
+        desktop.drive("click", str(VERSE))
+        caption = desktop.drive("text", str(VERSE))
+        self.assertTrue(poll(lambda: len(self.executes(log)) >= 2, timeout=20),
+                        f"executes: {self.executes(log)}")
+        time.sleep(1)
+        macro = b'[GoTo("' + caption.encode() + b'")]\0'
+        self.assertEqual(self.executes(log), [macro, macro])
+        # Each press starts the program: the first copy serves, the second ends at once.
+        self.assertEqual([show for show, _ in self.starts(log)], ["1", "1"])
+
     def test_first_start_opens_at_100_100_and_shows_today(self):
         self.start()
         state, enabled, stacking, left, top, width, height = self.window()

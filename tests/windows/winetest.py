@@ -84,10 +84,10 @@ class WineDesktop:
 
     def start_program(self, extra_env=None):
         env = dict(self.env, **(extra_env or {}))
-        err = open(self.root / "pelarin.err", "ab")
-        return subprocess.Popen([WINE, str(BUILD / "pelarin.exe")], env=env,
-                                stdin=subprocess.DEVNULL, stdout=err, stderr=err,
-                                start_new_session=True)
+        with open(self.root / "pelarin.err", "ab") as err:
+            return subprocess.Popen([WINE, str(BUILD / "pelarin.exe")], env=env,
+                                    stdin=subprocess.DEVNULL, stdout=err, stderr=err,
+                                    start_new_session=True)
 
     def screenshot(self, name):
         """A picture of the screen beside the test's files, to look at."""
