@@ -23,8 +23,8 @@ HWND createFormWindow(const wchar_t *className, WNDPROC procedure, const StoredC
     RECT outer{0, 0, stored.width, stored.height};
     AdjustWindowRectEx(&outer, style, FALSE, exStyle);
     return CreateWindowExW(exStyle, className, stored.caption().c_str(), style, stored.left,
-                           stored.top, outer.right - outer.left, outer.bottom - outer.top,
-                           nullptr, nullptr, instance, form);
+                           stored.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                           nullptr, instance, form);
 }
 
 } // namespace win32ui
