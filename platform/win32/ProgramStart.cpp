@@ -70,7 +70,14 @@ unsigned startProgram(const std::string &commandLine, int showCommand,
                         &startup, &process))
         return winExecError(GetLastError());
     CloseHandle(process.hThread);
-    waitUntil(ready, process.hProcess, timeout);
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeout.count());
+    if (waitUntil(ready, process.hProcess, timeout)) {
+        // A server is told of as it registers, before it can answer: the DDE library makes
+        // its window afterwards. Once the program waits for input it has done so, as WinExec
+        // would have waited for anyway.
+        const ULONGLONG now = GetTickCount64();
+        WaitForInputIdle(process.hProcess, now < deadline ? static_cast<DWORD>(deadline - now) : 0);
+    }
     CloseHandle(process.hProcess);
     return 33;
 }

@@ -15,9 +15,9 @@ namespace platform {
 // else 2 (file not found), 3 (path not found), 5 (access denied), 8 (out of memory),
 // 11 (no program the system can run) or 31 (anything else).
 //
-// WinExec waits until the started program is ready for input; so does this, up to `timeout`,
-// and stops waiting as soon as `ready()` says the program may be talked to or the program has
-// ended. The calling thread's messages are handled meanwhile.
+// Then it waits, up to `timeout` in all, until `ready()` says the program may be talked to
+// and the program is ready for input (as WinExec waits for it), or until the program has
+// ended. The calling thread's messages are handled while it waits for `ready()`.
 unsigned startProgram(const std::string &commandLine, int showCommand,
                       const std::function<bool()> &ready, std::chrono::milliseconds timeout);
 

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "TDdeClientConv.h"
 
+#include "platform/dde/ConversationOpen.h"
+
 #include <windows.h>
 
 #include <ddeml.h>
@@ -45,13 +47,13 @@ bool TDdeClientConv::openLink()
 {
     if (isOpen() || (m_service.empty() && m_topic.empty()) || m_instance.id() == 0)
         return false;
-    if (connect() || (m_service.empty() && m_serviceApplication.empty()))
-        return isOpen();
-    const std::string command =
-        m_serviceApplication.empty() ? m_service + ' ' + m_topic : m_serviceApplication;
-    // One start and one more connect, as soon as the launcher says the server may be there.
-    if (m_launcher(command, SW_SHOWMINNOACTIVE) > 31)
-        connect();
+    const ConversationOpenSteps steps{
+        [this](std::function<void(bool)> report) { report(connect()); },
+        [this](const std::string &command, std::function<void(unsigned)> report) {
+            report(m_launcher(command, SW_SHOWMINNOACTIVE));
+        }};
+    // Every step answers before it returns.
+    openConversation(steps, m_serviceApplication, m_service, m_topic, [](bool) {});
     return isOpen();
 }
 

@@ -43,11 +43,11 @@ public:
     // in ddeAutomatic mode opens the link and returns whether it opened.
     bool setLink(const std::string &service, const std::string &topic);
 
-    // Connects to DdeService and DdeTopic (DdeConnect). Returns false, changing nothing, when
-    // a conversation is open already or both names are empty. When no server answers and
-    // DdeService or ServiceApplication is not empty, runs ServiceApplication (or DdeService +
-    // " " + DdeTopic) with SW_SHOWMINNOACTIVE and, if that started (above 31), connects once
-    // more. Returns whether a conversation is open.
+    // Connects to DdeService and DdeTopic (DdeConnect) by openConversation's steps: when no
+    // server answers, runs ServiceApplication (or DdeService + " " + DdeTopic) with
+    // SW_SHOWMINNOACTIVE and, if that started, connects once more. Returns false, changing
+    // nothing, when a conversation is open already or both names are empty; else whether a
+    // conversation is open.
     bool openLink();
 
     // Ends an open conversation (DdeDisconnect) and the names handed to the library, then
