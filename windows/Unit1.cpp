@@ -188,6 +188,17 @@ LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
         // The system ends the program after this: the settings of the run are not written, as
         // the old system never wrote them then.
         return 0;
+    case WM_ACTIVATE:
+        // The keyboard focus comes back to the control that had it, at first the first one in
+        // tab order, as a dialog's does.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(m_window, focus))
+                m_focus = focus;
+        } else {
+            SetFocus(m_focus ? m_focus : control(IdCheckBox));
+        }
+        return 0;
     }
     return DefWindowProcW(m_window, message, wParam, lParam);
 }

@@ -87,6 +87,7 @@ private:
     HFONT m_font = nullptr;
     HICON m_icon = nullptr;
     platform::TDateTime m_today = 0;
+    HWND m_focus = nullptr; // the control that had the focus when the window was last active
 };
 
 // The one main window, and the state that its handlers share.

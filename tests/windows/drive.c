@@ -12,6 +12,11 @@
  *   drive answers CLASS   "answers" when the window handles a message within 200 ms, else "hung"
  *   drive ok              the About dialog's OK button
  *   drive close           closes the main window as its system menu does
+ *   drive focus CLASS     the id of the control of window CLASS that has the keyboard focus
+ *   drive key CLASS KEY   presses KEY (tab, return, escape, space) on that control
+ *   drive move CLASS X Y  moves that window, as a drag of its caption would
+ *   drive frame CLASS     "sizable|fixed minimise|nominimise maximise|nomaximise"
+ *   drive message         the text of the program's message box, which it then closes with OK
  *   drive screen          the screen's size: WIDTH HEIGHT
  *   drive appdata         the folder of the user's roaming application data */
 
@@ -21,6 +26,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <wchar.h>
 
 static HWND mainWindow(void)
 {
@@ -48,6 +54,62 @@ int main(int argc, char **argv)
         if (FAILED(SHGetKnownFolderPath(&FOLDERID_RoamingAppData, 0, NULL, &folder)))
             return 1;
         printWide(folder);
+        return 0;
+    }
+    if (strcmp(verb, "message") == 0) {
+        HWND box = FindWindowW(L"#32770", L"Pelarin");
+        if (!box)
+            return 1;
+        wchar_t text[512] = L"";
+        HWND child = NULL;
+        /* The message is the box's one static text with words in it. */
+        while ((child = FindWindowExW(box, child, L"Static", NULL)) != NULL) {
+            wchar_t words[512];
+            if (GetWindowTextW(child, words, 512) > 0)
+                wcscpy(text, words);
+        }
+        printWide(text);
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return 0;
+    }
+    if (strcmp(verb, "focus") == 0 || strcmp(verb, "key") == 0 || strcmp(verb, "frame") == 0
+        || strcmp(verb, "move") == 0) {
+        if (argc < 3)
+            return 2;
+        wchar_t name[64];
+        MultiByteToWideChar(CP_UTF8, 0, argv[2], -1, name, 64);
+        HWND window = FindWindowW(name, NULL);
+        if (!window)
+            return 1;
+        if (strcmp(verb, "move") == 0) {
+            if (argc < 5)
+                return 2;
+            SetWindowPos(window, NULL, atoi(argv[3]), atoi(argv[4]), 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        if (strcmp(verb, "frame") == 0) {
+            const LONG style = GetWindowLongW(window, GWL_STYLE);
+            printf("%s %s %s\n", (style & WS_THICKFRAME) ? "sizable" : "fixed",
+                   (style & WS_MINIMIZEBOX) ? "minimise" : "nominimise",
+                   (style & WS_MAXIMIZEBOX) ? "maximise" : "nomaximise");
+            return 0;
+        }
+        GUITHREADINFO info = {sizeof info};
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, NULL), &info) || !info.hwndFocus)
+            return 1;
+        if (strcmp(verb, "focus") == 0) {
+            printf("%d\n", GetDlgCtrlID(info.hwndFocus));
+            return 0;
+        }
+        if (argc < 4)
+            return 2;
+        const WPARAM key = strcmp(argv[3], "tab") == 0      ? VK_TAB
+                         : strcmp(argv[3], "return") == 0   ? VK_RETURN
+                         : strcmp(argv[3], "escape") == 0   ? VK_ESCAPE
+                                                            : VK_SPACE;
+        PostMessageW(info.hwndFocus, WM_KEYDOWN, key, 1);
+        PostMessageW(info.hwndFocus, WM_KEYUP, key, 0xC0000001);
         return 0;
     }
     if (strcmp(verb, "window") == 0 || strcmp(verb, "answers") == 0) {

@@ -30,6 +30,8 @@ class Program(unittest.TestCase):
 
     def setUp(self):
         self.settings = desktop.appdata / "pelarin.ini"
+        if self.settings.is_dir():
+            self.settings.rmdir()
         self.settings.unlink(missing_ok=True)
         (desktop.drive_c / "windows" / "pelarin.ini").unlink(missing_ok=True)
         self.program = None
@@ -190,9 +192,49 @@ class Program(unittest.TestCase):
         self.assertEqual((left, top), ((screen_width - width) // 2, (screen_height - height) // 2))
         self.assertEqual(self.window()[1], "disabled")
         desktop.screenshot("about")
+        # Moved, closed with Enter, opened again: where it was moved to.
+        desktop.drive("move", "TAboutBox", "40", "30")
+        self.assertEqual(poll(lambda: desktop.drive("focus", "TAboutBox")), "1")
+        desktop.drive("key", "TAboutBox", "return")
+        self.assertTrue(poll(lambda: self.window("TAboutBox")[0] == "hidden"))
+        self.assertTrue(poll(lambda: self.window()[1] == "enabled"))
+        desktop.drive("click", str(ABOUT))
+        self.assertTrue(poll(lambda: self.window("TAboutBox")[0] == "visible"))
+        self.assertEqual(self.window("TAboutBox")[3:5], [40, 30])
         desktop.drive("ok")
         self.assertTrue(poll(lambda: self.window("TAboutBox")[0] == "hidden"))
         self.assertTrue(poll(lambda: self.window()[1] == "enabled"))
+
+    def test_keyboard_goes_round_in_tab_order_in_a_fixed_frame(self):
+        self.start()
+        self.assertEqual(desktop.drive("frame", "TForm1"), "fixed nominimise nomaximise")
+        self.assertEqual(poll(lambda: desktop.drive("focus", "TForm1", check=False)),
+                         str(CHECK_BOX))
+        seen = []
+        for _ in range(6):
+            before = desktop.drive("focus", "TForm1")
+            desktop.drive("key", "TForm1", "tab")
+            poll(lambda: desktop.drive("focus", "TForm1") != before)
+            seen.append(int(desktop.drive("focus", "TForm1")))
+        self.assertEqual(seen, [ABOUT, UP, DOWN, DATE, VERSE, CHECK_BOX])
+        # Space on the focused arrow steps the date.
+        for _ in range(3):
+            desktop.drive("key", "TForm1", "tab")
+        self.assertEqual(poll(lambda: desktop.drive("focus", "TForm1") == str(DOWN)), True)
+        before = desktop.drive("text", str(DATE))
+        desktop.drive("key", "TForm1", "space")
+        self.assertTrue(poll(lambda: desktop.drive("text", str(DATE)) != before))
+
+    def test_a_failed_write_shows_one_message_box(self):
+        # A folder where the file should be: the system cannot write it.
+        self.settings.mkdir(parents=True)
+        self.start()
+        desktop.drive("close")
+        message = poll(lambda: desktop.drive("message", check=False), timeout=10)
+        windows_path = desktop.drive("appdata") + "\\pelarin.ini"
+        self.assertEqual(message, f"Unable to write to {windows_path}.")
+        self.assertEqual(self.program.wait(10), 0)
+        self.assertTrue(self.settings.is_dir())
 
 
 if __name__ == "__main__":
