@@ -50,12 +50,16 @@ class WineDesktop:
                         DISPLAY=self.display)
         self.env.pop("TZ", None)
         self.env.pop("WAYLAND_DISPLAY", None)
-        subprocess.run([WINESERVER, "-p"], env=self.env, check=True, stdin=subprocess.DEVNULL,
-                       stdout=self.log, stderr=self.log)
-        subprocess.run([WINE, "wineboot", "-u"], env=self.env, check=True,
-                       stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
         self.drive_c = self.prefix / "drive_c"
-        self.appdata = self.unix_path(self.drive("appdata"))
+        try:
+            subprocess.run([WINESERVER, "-p"], env=self.env, check=True,
+                           stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
+            subprocess.run([WINE, "wineboot", "-u"], env=self.env, check=True,
+                           stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
+            self.appdata = self.unix_path(self.drive("appdata"))
+        except BaseException:
+            self.close()
+            raise
 
     def close(self):
         subprocess.run([WINESERVER, "-k"], env=self.env, stdin=subprocess.DEVNULL,
