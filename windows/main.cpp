@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -26,8 +27,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     // The DDE layer, on the presses' own thread; without it the program does not start.
     static win32ui::PressThread presses;
     if (const unsigned error = presses.start()) {
-        const std::wstring text = L"DDE Error - 0x" + std::to_wstring(error) + L".";
-        MessageBoxW(nullptr, text.c_str(), L"Pelarin", MB_OK | MB_ICONSTOP);
+        wchar_t text[64];
+        swprintf(text, 64, L"DDE Error - 0x%04X.", error);
+        MessageBoxW(nullptr, text, L"Pelarin", MB_OK | MB_ICONSTOP);
         ExitProcess(1);
     }
 

@@ -11,7 +11,8 @@
 # elsewhere and kept running, every test after them finds them there.
 set -euo pipefail
 : "${WINEPREFIX:?WINEPREFIX must name a prefix of the test run}"
-export WINEPREFIX WINEDEBUG=-all
+# No .NET or HTML engine: the prefix is made without offering to fetch them.
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=$(command -v /usr/lib/wine/wine64 || command -v wine64 || command -v wine)
 wineserver=$(command -v /usr/lib/wine/wineserver64 || command -v wineserver)
 

@@ -46,8 +46,9 @@ class WineDesktop:
         os.close(write)
         with os.fdopen(read) as display:
             self.display = ":" + display.readline().strip()
+        # No .NET or HTML engine: the prefix is made without offering to fetch them.
         self.env = dict(os.environ, WINEPREFIX=str(self.prefix), WINEDEBUG="-all",
-                        DISPLAY=self.display)
+                        DISPLAY=self.display, WINEDLLOVERRIDES="mscoree,mshtml=")
         self.env.pop("TZ", None)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.drive_c = self.prefix / "drive_c"
