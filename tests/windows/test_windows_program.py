@@ -161,6 +161,13 @@ class Program(unittest.TestCase):
         self.assertNotIn(desktop.drive("text", str(VERSE)), ("", "VerseButton1"))
         desktop.screenshot("first-start")
 
+    def test_the_date_is_shown_in_the_users_short_format(self):
+        # Wine takes the user's locale from the environment, as Windows from the user's choice.
+        self.start(extra_env={"LC_ALL": "de_DE.UTF-8", "LANG": "de_DE.UTF-8"})
+        today = datetime.date.today()
+        self.assertRegex(desktop.drive("text", str(DATE)),
+                         rf"^0?{today.day}\.0?{today.month}\.{today.year}$")
+
     def test_on_top_is_kept_across_a_restart(self):
         self.start("[Pelarin]\r\nLeft=1500\r\nTop=-50\r\n")
         self.assertEqual(self.window()[3:5], [100, -50])
