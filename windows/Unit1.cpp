@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include "platform/win32/WideText.h"
+#include "windows/ButtonFace.h"
 #include "windows/FormWindow.h"
 #include "windows/Pictures.h"
 #include "windows/StoredLayout.h"
@@ -218,30 +219,18 @@ void TForm1::drawButton(const DRAWITEMSTRUCT &item)
     const bool pushed = (item.itemState & ODS_SELECTED) != 0;
     DrawFrameControl(item.hDC, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
     const int shift = pushed ? 1 : 0;
-    const char *glyph = nullptr;
-    for (const ControlPlace &place : Places) {
-        if (place.id == static_cast<int>(item.CtlID))
-            glyph = place.glyph;
+    const ControlPlace *place = nullptr;
+    for (const ControlPlace &candidate : Places) {
+        if (candidate.id == static_cast<int>(item.CtlID))
+            place = &candidate;
     }
-    if (glyph) {
-        // Centred; the ground colour shows the button's face.
-        const win32ui::Picture &picture = win32ui::storedPicture(glyph);
-        const int x = face.left + (face.right - face.left - picture.width) / 2 + shift;
-        const int y = face.top + (face.bottom - face.top - picture.height) / 2 + shift;
-        const RECT target{x, y, x + picture.width, y + picture.height};
-        const COLORREF ground = GetSysColor(COLOR_BTNFACE);
-        win32ui::drawPicture(item.hDC, picture, target, &ground);
-    } else {
-        wchar_t text[256];
-        const int length = GetWindowTextW(item.hwndItem, text, 256);
-        RECT room = face;
-        OffsetRect(&room, shift, shift);
-        HGDIOBJ old = SelectObject(item.hDC, m_font);
-        SetBkMode(item.hDC, TRANSPARENT);
-        SetTextColor(item.hDC, GetSysColor(COLOR_BTNTEXT));
-        DrawTextW(item.hDC, text, length, &room, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        SelectObject(item.hDC, old);
-    }
+    wchar_t text[256] = L"";
+    const int length = place && place->glyph ? 0 : GetWindowTextW(item.hwndItem, text, 256);
+    HGDIOBJ old = SelectObject(item.hDC, m_font);
+    win32ui::drawButtonGroup(item.hDC, item.rcItem, place ? place->glyph : nullptr,
+                             std::wstring_view(text, static_cast<std::size_t>(length)), -1, 4,
+                             place && place->id == IdUpButton1, shift);
+    SelectObject(item.hDC, old);
     if (item.itemState & ODS_FOCUS) {
         RECT focus = face;
         InflateRect(&focus, -3, -3);

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "Unit2.h"
 
+#include "windows/ButtonFace.h"
 #include "windows/FormWindow.h"
 #include "windows/Pictures.h"
 #include "windows/StoredLayout.h"
@@ -188,18 +189,9 @@ void TAboutBox::drawOkButton(const DRAWITEMSTRUCT &item)
     InflateRect(&face, -1, -1);
     DrawFrameControl(item.hDC, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
     const int shift = pushed ? 1 : 0;
-    // The tick two pixels from the left edge, the caption centred in the room right of it.
-    const win32ui::Picture &tick = win32ui::storedPicture("ok");
-    const int glyphLeft = item.rcItem.left + 2 + 2 + shift;
-    const int glyphTop = face.top + (face.bottom - face.top - tick.height) / 2 + shift;
-    const RECT glyph{glyphLeft, glyphTop, glyphLeft + tick.width, glyphTop + tick.height};
-    const COLORREF ground = GetSysColor(COLOR_BTNFACE);
-    win32ui::drawPicture(item.hDC, tick, glyph, &ground);
-    RECT room{glyph.right, face.top + shift, face.right + shift, face.bottom + shift};
+    // The tick two pixels from the edge, the caption centred in the room right of it.
     HGDIOBJ old = SelectObject(item.hDC, m_font);
-    SetBkMode(item.hDC, TRANSPARENT);
-    SetTextColor(item.hDC, RGB(0, 0, 0));
-    DrawTextW(item.hDC, L"OK", 2, &room, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    win32ui::drawButtonGroup(item.hDC, item.rcItem, "ok", L"OK", 2, -1, false, shift);
     SelectObject(item.hDC, old);
     if (item.itemState & ODS_FOCUS) {
         RECT focus = face;
