@@ -33,6 +33,14 @@ static HWND mainWindow(void)
     return FindWindowW(L"TForm1", NULL);
 }
 
+/* The top-level window of the class named in UTF-8, or NULL. */
+static HWND windowOfClass(const char *className)
+{
+    wchar_t name[64];
+    MultiByteToWideChar(CP_UTF8, 0, className, -1, name, 64);
+    return FindWindowW(name, NULL);
+}
+
 static void printWide(const wchar_t *text)
 {
     char bytes[1024];
@@ -74,13 +82,9 @@ int main(int argc, char **argv)
     }
     if (strcmp(verb, "focus") == 0 || strcmp(verb, "key") == 0 || strcmp(verb, "frame") == 0
         || strcmp(verb, "move") == 0) {
-        if (argc < 3)
-            return 2;
-        wchar_t name[64];
-        MultiByteToWideChar(CP_UTF8, 0, argv[2], -1, name, 64);
-        HWND window = FindWindowW(name, NULL);
+        HWND window = argc < 3 ? NULL : windowOfClass(argv[2]);
         if (!window)
-            return 1;
+            return argc < 3 ? 2 : 1;
         if (strcmp(verb, "move") == 0) {
             if (argc < 5)
                 return 2;
@@ -113,13 +117,9 @@ int main(int argc, char **argv)
         return 0;
     }
     if (strcmp(verb, "window") == 0 || strcmp(verb, "answers") == 0) {
-        if (argc < 3)
-            return 2;
-        wchar_t name[64];
-        MultiByteToWideChar(CP_UTF8, 0, argv[2], -1, name, 64);
-        HWND window = FindWindowW(name, NULL);
+        HWND window = argc < 3 ? NULL : windowOfClass(argv[2]);
         if (!window)
-            return 1;
+            return argc < 3 ? 2 : 1;
         if (strcmp(verb, "answers") == 0) {
             DWORD_PTR result = 0;
             const LRESULT answered =
