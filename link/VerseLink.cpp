@@ -2,82 +2,79 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "VerseLink.h"
 
-#include "reading/GoToMacro.h"
-#include "reading/ServiceNames.h"
-#include "schedule/Readings.h"
-
 namespace verselink {
-
-std::string launchCommand(std::string_view qvDir)
-{
-    return std::string(qvDir) + "\\qvwin.exe";
-}
-
-std::string fallbackCommand(std::string_view qvDir)
-{
-    return std::string(qvDir) + "\\QVWIN";
-}
 
 VersePresses::VersePresses(platform::TDdeClientConv &conversation,
                            platform::ProgramLauncher &launcher, PressSource source)
     : m_conversation(conversation)
     , m_launcher(launcher)
     , m_source(std::move(source))
+    , m_sequence(*this, [this] { Q_EMIT idle(); })
 {
 }
 
 VersePresses::~VersePresses()
 {
-    // An open under way would otherwise report to us.
-    if (m_running)
-        m_conversation.closeLink();
+    m_sequence.abandon();
 }
 
 void VersePresses::press()
 {
-    ++m_waiting;
-    if (!m_running)
-        startNext();
+    m_sequence.press();
 }
 
-void VersePresses::startNext()
+std::string VersePresses::qvDir()
 {
-    if (m_waiting == 0) {
-        Q_EMIT idle();
-        return;
-    }
-    --m_waiting;
-    m_running = true;
-    m_launcher.winExec(launchCommand(m_source.qvDir()), platform::SW_SHOWNORMAL, this,
-                       [this](unsigned) { launched(); });
+    return m_source.qvDir();
 }
 
-void VersePresses::launched()
+std::string VersePresses::caption()
 {
-    // 29 February has no reading to show.
-    if (m_source.selectedRow() == schedule::LeapDayText) {
-        finished();
-        return;
-    }
+    return m_source.caption().toStdString();
+}
 
+std::string VersePresses::selectedRow()
+{
+    return m_source.selectedRow();
+}
+
+void VersePresses::winExec(const std::string &commandLine, int showCommand,
+                           std::function<void(unsigned result)> done)
+{
+    // Answers for this object only while it lives.
+    m_launcher.winExec(commandLine, showCommand, this, std::move(done));
+}
+
+void VersePresses::setConnectModeManual()
+{
     m_conversation.setConnectMode(platform::ddeManual);
-    m_conversation.closeLink();
-    m_conversation.setServiceApplication(fallbackCommand(m_source.qvDir()));
-    m_macro = QByteArray::fromStdString(reading::goToMacro(m_source.caption().toStdString()));
-    m_conversation.setLink(QString::fromLatin1(reading::Service),
-                           QString::fromLatin1(reading::Topic));
-    m_conversation.openLink([this](bool opened) {
-        if (opened)
-            m_conversation.executeMacro(m_macro);
-        m_conversation.closeLink();
-        finished();
-    });
 }
 
-void VersePresses::finished()
+void VersePresses::closeLink()
 {
-    m_running = false;
-    startNext();
+    m_conversation.closeLink();
+}
+
+void VersePresses::setServiceApplication(const std::string &command)
+{
+    m_conversation.setServiceApplication(command);
+}
+
+void VersePresses::setLink(std::string_view service, std::string_view topic)
+{
+    m_conversation.setLink(
+        QString::fromUtf8(service.data(), static_cast<qsizetype>(service.size())),
+        QString::fromUtf8(topic.data(), static_cast<qsizetype>(topic.size())));
+}
+
+void VersePresses::openLink(std::function<void(bool opened)> done)
+{
+    m_conversation.openLink(std::move(done));
+}
+
+void VersePresses::executeMacro(const std::string &macro)
+{
+    m_conversation.executeMacro(QByteArray::fromStdString(macro));
 }
 
 } // namespace verselink

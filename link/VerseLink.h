@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #pragma once
 
+#include "link/PressSequence.h"
 #include "platform/dde/TDdeClientConv.h"
 #include "platform/exec/ProgramLauncher.h"
 
@@ -16,11 +17,6 @@
 // function.)
 namespace verselink {
 
-// The command that starts the Bible program on every press: qvDir + "\qvwin.exe".
-std::string launchCommand(std::string_view qvDir);
-// The command the conversation falls back on when no server answers: qvDir + "\QVWIN".
-std::string fallbackCommand(std::string_view qvDir);
-
 // What a press reads from the window, each at the step that needs it.
 struct PressSource {
     std::function<std::string()> qvDir;       // the folder, as the settings' bytes
@@ -28,24 +24,15 @@ struct PressSource {
     std::function<std::string()> selectedRow; // the schedule row of the selected date
 };
 
-// The verse button's presses. Each press, in full:
-//  1. starts the Bible program (launchCommand, SW_SHOWNORMAL), also when it runs already;
-//  2. on the leap-day row ("Leap Year", exactly) stops there;
-//  3. sets the conversation to ddeManual and closes it;
-//  4. sets ServiceApplication to fallbackCommand;
-//  5. builds the GoTo macro (reading::goToMacro) from the caption as it reads now;
-//  6. sets the link to the readings' service and topic (reading::Service, reading::Topic), opens the conversation and, if it opened,
-//     sends the macro without waiting;
-//  7. closes the conversation.
-// Both commands are built whole from the folder as it stands. Results are not looked at and
-// nothing is reported to the user.
+// The verse button's presses over the conversation component and the launcher: the steps of
+// PressSequence, each answer coming from the event loop.
 //
 // Nothing here waits: where a step needs an answer (the launcher's readiness, the connect) the
 // press stands still until it comes, and the window goes on meanwhile. A press made while
 // another is under way waits for it: presses run one after another in the order they were
 // made, each once. Destroying the object abandons what is left; programs already started
 // keep running.
-class VersePresses : public QObject {
+class VersePresses : public QObject, private PressSystem {
     Q_OBJECT
 
 public:
@@ -58,25 +45,29 @@ public:
     void press();
 
     // Whether a press is under way or waiting.
-    bool busy() const { return m_running || m_waiting > 0; }
+    bool busy() const { return m_sequence.busy(); }
 
 Q_SIGNALS:
     // The last press made so far has run to its end.
     void idle();
 
 private:
-    void startNext();
-    void launched();
-    void finished();
+    std::string qvDir() override;
+    std::string caption() override;
+    std::string selectedRow() override;
+    void winExec(const std::string &commandLine, int showCommand,
+                 std::function<void(unsigned result)> done) override;
+    void setConnectModeManual() override;
+    void closeLink() override;
+    void setServiceApplication(const std::string &command) override;
+    void setLink(std::string_view service, std::string_view topic) override;
+    void openLink(std::function<void(bool opened)> done) override;
+    void executeMacro(const std::string &macro) override;
 
     platform::TDdeClientConv &m_conversation;
     platform::ProgramLauncher &m_launcher;
     PressSource m_source;
-    // A press carries nothing of its own (it reads the window at its steps), so the queue is a
-    // count.
-    unsigned m_waiting = 0;
-    bool m_running = false;
-    QByteArray m_macro;
+    PressSequence m_sequence;
 };
 
 } // namespace verselink

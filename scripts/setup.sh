@@ -32,6 +32,9 @@ if [ "$what" = test ]; then
         locales                                   # dates with month names and CJK text
         xiphos bibletime                          # the Bible programs the bridges hand readings to
         mutter weston qt6-wayland                 # GNOME's focus rules; a headless Wayland desktop
+        g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+        wine wine64                               # the Windows build, its tests under wine
+        nsis zip                                  # its installer and its zip
     )
 fi
 

@@ -12,12 +12,18 @@ namespace {
 constexpr const char *DefaultFolder = "c:\\qvwin";
 constexpr std::int32_t DefaultEdge = 100;
 constexpr int HighestEdge = 1000;
+// Between the folder and the file's name, as the system writes paths.
+#ifdef _WIN32
+constexpr const char *PathSeparator = "\\";
+#else
+constexpr const char *PathSeparator = "/";
+#endif
 
 } // namespace
 
 std::unique_ptr<platform::TIniFile> openSettingsFile(const std::string &windowsDirectory)
 {
-    return std::make_unique<platform::TIniFile>(windowsDirectory + "/" + FileName);
+    return std::make_unique<platform::TIniFile>(windowsDirectory + PathSeparator + FileName);
 }
 
 std::int16_t windowEdge(std::int32_t stored)

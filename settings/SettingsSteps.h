@@ -37,8 +37,8 @@ public:
     virtual void setOnTop(bool onTop) = 0;
 };
 
-// The settings-file object on `windowsDirectory` + "/pelarin.ini". The folder is used whole,
-// whatever its length. Nothing is read or created yet.
+// The settings-file object on `windowsDirectory` + "/pelarin.ini" (a backslash on Windows).
+// The folder is used whole, whatever its length. Nothing is read or created yet.
 std::unique_ptr<platform::TIniFile> openSettingsFile(const std::string &windowsDirectory);
 
 // A stored edge reduced to a window coordinate: its low 16 bits taken as a signed number.

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "TDdeClientConv.h"
 
+#include "platform/dde/ConversationOpen.h"
 #include "platform/dde/DdeNames.h"
 
 namespace platform {
@@ -46,46 +47,28 @@ void TDdeClientConv::openLink(Opened done)
     }
     m_opening = true;
     const unsigned open = ++m_open;
-    m_transport.connect(m_service, m_topic, &m_context,
-                        [this, open, done = std::move(done)](
-                            std::unique_ptr<DdeConversation> conversation) mutable {
-                            connected(open, std::move(conversation), std::move(done));
-                        });
-}
-
-void TDdeClientConv::connected(unsigned open, std::unique_ptr<DdeConversation> conversation,
-                               Opened done)
-{
-    if (open != m_open)
-        return;
-    if (conversation || (m_service.isEmpty() && m_serviceApplication.empty())) {
-        finishOpen(std::move(conversation), done);
-        return;
-    }
-    const std::string command = m_serviceApplication.empty()
-        ? (m_service + QLatin1Char(' ') + m_topic).toStdString()
-        : m_serviceApplication;
-    // One start and one more ask, as soon as the launcher says the server may be there.
-    m_launcher.winExec(command, SW_SHOWMINNOACTIVE, &m_context,
-                       [this, open, done = std::move(done)](unsigned result) mutable {
-                           fallbackStarted(open, result, std::move(done));
-                       });
-}
-
-void TDdeClientConv::fallbackStarted(unsigned open, unsigned result, Opened done)
-{
-    if (open != m_open)
-        return;
-    if (result <= 31) {
-        finishOpen(nullptr, done);
-        return;
-    }
-    m_transport.connect(m_service, m_topic, &m_context,
-                        [this, open, done = std::move(done)](
-                            std::unique_ptr<DdeConversation> conversation) mutable {
-                            if (open == m_open)
-                                finishOpen(std::move(conversation), done);
-                        });
+    // Each answer goes on only while the open it belongs to is still wanted.
+    const ConversationOpenSteps steps{
+        [this, open](std::function<void(bool)> report) {
+            m_transport.connect(m_service, m_topic, &m_context,
+                                [this, open, report = std::move(report)](
+                                    std::unique_ptr<DdeConversation> conversation) {
+                                    if (open != m_open)
+                                        return;
+                                    m_connected = std::move(conversation);
+                                    report(m_connected != nullptr);
+                                });
+        },
+        [this, open](const std::string &command, std::function<void(unsigned)> report) {
+            m_launcher.winExec(command, SW_SHOWMINNOACTIVE, &m_context,
+                               [this, open, report = std::move(report)](unsigned result) {
+                                   if (open == m_open)
+                                       report(result);
+                               });
+        }};
+    openConversation(
+        steps, m_serviceApplication, m_service.toStdString(), m_topic.toStdString(),
+        [this, done = std::move(done)](bool) { finishOpen(std::move(m_connected), done); });
 }
 
 void TDdeClientConv::finishOpen(std::unique_ptr<DdeConversation> conversation, const Opened &done)
@@ -104,6 +87,7 @@ void TDdeClientConv::closeLink()
         m_opening = false;
         ++m_open;
     }
+    m_connected.reset();
     m_conversation.reset();
     m_dataFormat = CF_TEXT;
     m_service.clear();

@@ -72,9 +72,7 @@ public:
     bool executeMacro(const QByteArray &macro);
 
 private:
-    // The open's later steps; each first checks that the open it belongs to is still wanted.
-    void connected(unsigned open, std::unique_ptr<DdeConversation> conversation, Opened done);
-    void fallbackStarted(unsigned open, unsigned result, Opened done);
+    // The open's last step (its others are openConversation's).
     void finishOpen(std::unique_ptr<DdeConversation> conversation, const Opened &done);
 
     DdeTransport &m_transport;
@@ -84,6 +82,7 @@ private:
     QString m_service;
     QString m_topic;
     std::unique_ptr<DdeConversation> m_conversation;
+    std::unique_ptr<DdeConversation> m_connected; // the open's last answer, until it ends
     quint32 m_dataFormat;
     bool m_opening = false;
     unsigned m_open = 0; // counts opens; an answer to an earlier one is dropped

@@ -53,13 +53,6 @@ std::string getPrivateProfileString(std::string_view section, std::string_view k
     return std::string(cutText(defaultValue, MaxValueLength));
 }
 
-WriteResult writePrivateProfileString(std::string_view section, std::string_view key,
-                                      std::string_view value, const std::string &fileName)
-{
-    const ProfileEntry entry{key, value};
-    return writePrivateProfileStrings(section, std::span(&entry, 1), fileName);
-}
-
 WriteResult writePrivateProfileStrings(std::string_view section,
                                        std::span<const ProfileEntry> entries,
                                        const std::string &fileName)

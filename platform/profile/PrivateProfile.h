@@ -10,7 +10,9 @@
 #include <string_view>
 
 // Reading and writing entries of a settings file on disk. Each call reads the whole file;
-// nothing is cached. The file name is a path in the file system's encoding.
+// nothing is cached. The file name is a path in the file system's encoding. The Windows build
+// has the system's own functions under these names (platform/win32/PrivateProfile.cpp): they
+// read as described, but write the entries of one call one after another, without the lock.
 
 namespace platform {
 
@@ -34,11 +36,6 @@ struct ProfileEntry {
     std::string_view value;
 };
 
-// Sets `key` in `section` of the file to `value` (see writeValue for where it goes):
-// writePrivateProfileStrings with this one entry.
-WriteResult writePrivateProfileString(std::string_view section, std::string_view key,
-                                      std::string_view value, const std::string &fileName);
-
 // Sets the entries of `section`, in their order, as writing them one by one would (see
 // writeValue; a key given twice gets the later value), in one replacement of the file (see
 // replaceFile: under the file's lock, by a rename, so that a crash or a full disk leaves either
@@ -51,5 +48,14 @@ WriteResult writePrivateProfileString(std::string_view section, std::string_view
 WriteResult writePrivateProfileStrings(std::string_view section,
                                        std::span<const ProfileEntry> entries,
                                        const std::string &fileName);
+
+// Sets `key` in `section` of the file to `value` (see writeValue for where it goes):
+// writePrivateProfileStrings with this one entry.
+inline WriteResult writePrivateProfileString(std::string_view section, std::string_view key,
+                                             std::string_view value, const std::string &fileName)
+{
+    const ProfileEntry entry{key, value};
+    return writePrivateProfileStrings(section, std::span(&entry, 1), fileName);
+}
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "TBitBtn.h"
 
+#include "platform/vcl/ButtonGroup.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TForm.h"
 
@@ -109,35 +110,11 @@ void TBitBtn::placeGroup(QRect *glyphOut, QRect *captionOut) const
         ? QSize()
         : fontMetrics().boundingRect(QRect(), Qt::TextSingleLine, caption).size();
 
-    int margin = m_margin;
-    int spacing = (caption.isEmpty() || glyphSize.isEmpty()) ? 0 : m_spacing;
-    if (margin == -1) {
-        if (spacing == -1) {
-            const int total = glyphSize.width() + textSize.width();
-            margin = (client.width() - total) / 3;
-            spacing = margin;
-        } else {
-            const int total = glyphSize.width() + spacing + textSize.width();
-            margin = (client.width() - total + 1) / 2;
-        }
-    } else if (spacing == -1) {
-        const int room = client.width() - (margin + glyphSize.width());
-        spacing = (room - textSize.width()) / 2;
-    }
-
-    QPoint glyphPos((client.width() - glyphSize.width() + 1) / 2,
-                    (client.height() - glyphSize.height() + 1) / 2);
-    QPoint textPos((client.width() - textSize.width() + 1) / 2,
-                   (client.height() - textSize.height() + 1) / 2);
-    if (!glyphSize.isEmpty() || !textSize.isEmpty()) {
-        if (m_layout == blGlyphRight) {
-            glyphPos.setX(client.width() - margin - glyphSize.width());
-            textPos.setX(glyphPos.x() - spacing - textSize.width());
-        } else {
-            glyphPos.setX(margin);
-            textPos.setX(margin + glyphSize.width() + spacing);
-        }
-    }
+    const GroupPlaces places = placeButtonGroup(
+        {client.width(), client.height()}, {glyphSize.width(), glyphSize.height()},
+        {textSize.width(), textSize.height()}, m_margin, m_spacing, m_layout == blGlyphRight);
+    const QPoint glyphPos(places.glyphLeft, places.glyphTop);
+    const QPoint textPos(places.captionLeft, places.captionTop);
     *glyphOut = QRect(glyphPos, glyphSize);
     *captionOut = QRect(textPos, textSize);
 }
