@@ -9,7 +9,7 @@
 namespace reader {
 namespace {
 
-std::atomic<unsigned> background{0xffffff};
+std::atomic<unsigned> passageGround{0xffffff};
 
 bool isDark(unsigned rgb)
 {
@@ -64,13 +64,13 @@ QString wordsOfChristColour(unsigned background)
 
 bool setPassageBackground(unsigned rgb)
 {
-    const unsigned before = background.exchange(rgb & 0xffffff);
+    const unsigned before = passageGround.exchange(rgb & 0xffffff);
     return wordsOfChristColour(before) != wordsOfChristColour(rgb);
 }
 
 unsigned passageBackground()
 {
-    return background.load();
+    return passageGround.load();
 }
 
 } // namespace reader

@@ -28,8 +28,8 @@ bool onX11()
 
 // XInput 2 events, which Qt asks for in place of the core pointer and key events, come as
 // generic events of the extension: event type at byte 8, device at byte 10, time at byte 12.
-constexpr std::uint16_t XiKeyPress = 2, XiKeyRelease = 3, XiButtonPress = 4, XiButtonRelease = 5,
-                        XiTouchBegin = 18, XiTouchEnd = 20;
+// Key press and release, button press and release: 2 to 5; touch begin, update, end: 18 to 20.
+constexpr std::uint16_t XiKeyPress = 2, XiButtonRelease = 5, XiTouchBegin = 18, XiTouchEnd = 20;
 
 class UserTimeFilter final : public QAbstractNativeEventFilter {
 public:
