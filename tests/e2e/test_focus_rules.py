@@ -55,6 +55,34 @@ def holds_the_keyboard_focus(app):
     return find(app)
 
 
+def the_passage(app):
+    """The reader's passage document in the accessible application `app`, or None."""
+    import pyatspi
+    return pyatspi.findDescendant(app, lambda node: node is not None and node.name == "Passage"
+                                  and node.getRole() == pyatspi.ROLE_DOCUMENT_FRAME)
+
+
+def top_of_first_verse(app):
+    """Where on the screen the first verse of the passage stands now."""
+    import pyatspi
+    verse = the_passage(app).getChildAtIndex(1)
+    return verse.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y
+
+
+def reads_on_with_page_down(app):
+    """Whether the text has the keys: Page Down scrolls it."""
+    import pyatspi
+    if not the_passage(app).getState().contains(pyatspi.STATE_FOCUSED):
+        return False
+    before = top_of_first_verse(app)
+    run("xdotool", "key", "Next")
+    try:
+        wait_for("the text scrolled", lambda: top_of_first_verse(app) < before, timeout=2)
+        return True
+    except AssertionError:
+        return False
+
+
 class FocusRules(ProgramTestCase):
 
     def setUp(self):
@@ -102,7 +130,7 @@ class FocusRules(ProgramTestCase):
         self.assertLess(shown - click, 30000)
         self.assertGreaterEqual(shown - click, 0)
         app = accessible_app("qvwin")
-        wait_for("the keys going to the reader", lambda: holds_the_keyboard_focus(app))
+        wait_for("the keys going to the reader's text", lambda: reads_on_with_page_down(app))
 
         # The user turns back to Pelarin, steps a day on and presses again: the reader runs.
         run("wmctrl", "-i", "-a", hex(pelarin))
@@ -113,7 +141,7 @@ class FocusRules(ProgramTestCase):
         wait_for("the next day's reading", lambda: find_window("Genesis 5-8 (KJV)") == reader,
                  timeout=20)
         wait_for("the running reader with the focus", lambda: focused_window() == reader)
-        wait_for("the keys going to the reader", lambda: holds_the_keyboard_focus(app))
+        wait_for("the keys going to the reader's text", lambda: reads_on_with_page_down(app))
         # Brought forward, not merely flagged for the user's attention.
         self.assertNotIn("_NET_WM_STATE_DEMANDS_ATTENTION", run("xprop", "-id", str(reader),
                                                                "_NET_WM_STATE"))
