@@ -241,10 +241,8 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
     m_next->setArrowType(Qt::RightArrow);
     m_next->setAccessibleName(QStringLiteral("Next chapter"));
     m_next->setToolTip(QStringLiteral("Next chapter (Alt+Right)"));
-    for (QToolButton *step : {m_previous, m_next}) {
-        step->setAutoRaise(true);
+    for (QToolButton *step : {m_previous, m_next})
         step->setEnabled(false);
-    }
     auto *goToLabel = new QLabel(QStringLiteral("&Go to:"), this);
     goToLabel->setBuddy(m_goTo);
     m_goTo->setObjectName(QStringLiteral("goTo"));
