@@ -2,170 +2,35 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "ReaderWindow.h"
 
+#include "CopiedText.h"
 #include "ReaderAccessibility.h"
+#include "ReaderKeys.h"
 #include "TranslationBoxAccessible.h"
 #include "WordsOfChrist.h"
 
 #include "resources/Pictures.h"
 
-#include <QAbstractItemView>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStyle>
-#include <QTextBlock>
-#include <QTextDocumentFragment>
 
-#include <QWheelEvent>
 #include <algorithm>
-
-#include <functional>
 #include <utility>
 
 namespace reader {
 
 namespace {
 
-// Page Up/Down and Home/End scroll the text, wherever the selection is.
-class ScrollKeys : public QObject {
-public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier)
-            return false;
-        QScrollBar *bar = static_cast<QTextBrowser *>(watched)->verticalScrollBar();
-        switch (key->key()) {
-        case Qt::Key_PageUp:
-            bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-            return true;
-        case Qt::Key_PageDown:
-            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-            return true;
-        case Qt::Key_Home:
-            bar->triggerAction(QAbstractSlider::SliderToMinimum);
-            return true;
-        case Qt::Key_End:
-            bar->triggerAction(QAbstractSlider::SliderToMaximum);
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
-// Ctrl and the mouse wheel change the text size as Ctrl+plus and Ctrl+minus do, kept with the
-// settings, in place of the text view's own zoom, which nothing would keep.
-class WheelTextSize : public QObject {
-public:
-    WheelTextSize(QObject *parent, std::function<void(int)> changeTextSize)
-        : QObject(parent)
-        , m_changeTextSize(std::move(changeTextSize))
-    {
-    }
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::Wheel)
-            return false;
-        const auto *wheel = static_cast<QWheelEvent *>(event);
-        if (!(wheel->modifiers() & Qt::ControlModifier))
-            return false;
-        if (const int delta = wheel->angleDelta().y())
-            m_changeTextSize(delta > 0 ? +1 : -1);
-        return true;
-    }
-
-private:
-    std::function<void(int)> m_changeTextSize;
-};
-
-// A closed translation box changes only by a choice in its list: the wheel and the keys that
-// would step through its items while it is closed do nothing, so that Page Down or a turn of
-// the wheel on the way to the text never switches the translation.
-class ClosedBoxKeepsItsItem : public QObject {
-public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const auto *box = static_cast<QComboBox *>(watched);
-        if (box->view()->isVisible())
-            return false;
-        if (event->type() == QEvent::Wheel)
-            return true;
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() & Qt::AltModifier)
-            return false; // Alt+Down opens the list
-        switch (key->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            return true;
-        default:
-            // Typing would choose the item that begins so; Space opens the list.
-            return !key->text().isEmpty() && key->text() != QStringLiteral(" ")
-                && key->text().at(0).isPrint();
-        }
-    }
-};
-
-// Copy, from the keys and from the text's menu, goes through the window, which adds the
-// reference to what is copied.
-class CopyKeys : public QObject {
-public:
-    CopyKeys(QObject *parent, std::function<void()> copy)
-        : QObject(parent)
-        , m_copy(std::move(copy))
-    {
-    }
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress
-            || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy))
-            return false;
-        m_copy();
-        return true;
-    }
-
-private:
-    std::function<void()> m_copy;
-};
-
 QString textParagraph(const QString &text)
 {
     return QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>");
-}
-
-// The verse that `block` of a passage is in: the last that begins at or before it, else, before
-// the first verse (in a heading), the first.
-const VerseStart *verseAt(const std::vector<VerseStart> &starts, int block)
-{
-    if (starts.empty())
-        return nullptr;
-    const auto after =
-        std::upper_bound(starts.begin(), starts.end(), block,
-                         [](int b, const VerseStart &start) { return b < start.block; });
-    return after == starts.begin() ? &starts.front() : &*std::prev(after);
 }
 
 } // namespace
@@ -581,45 +446,7 @@ bool ReaderWindow::showsWholeText() const
 
 QString ReaderWindow::selectionForCopy() const
 {
-    const QTextCursor cursor = m_text->textCursor();
-    QString text = cursor.selection().toPlainText();
-    text.replace(QChar::Nbsp, QLatin1Char(' '));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    text = text.trimmed();
-    if (text.isEmpty() || m_shownSpans.empty())
-        return text;
-    const QTextDocument &document = *m_text->document();
-    const auto blockOf = [&document](int position) {
-        return document.findBlock(position).blockNumber();
-    };
-    const VerseStart *first = verseAt(m_verseStarts, blockOf(cursor.selectionStart()));
-    const VerseStart *last = verseAt(
-        m_verseStarts, blockOf(std::max(cursor.selectionStart(), cursor.selectionEnd() - 1)));
-    if (!first || !last)
-        return text;
-    const auto bookName = [this](const QString &osisId) {
-        for (const VerseSpan &span : m_shownSpans) {
-            if (QString::fromStdString(span.osisId) == osisId)
-                return span.book;
-        }
-        return osisId.toStdString();
-    };
-    const auto verse = [&](const VerseStart &at) {
-        return VerseSpan{bookName(at.osisId), at.osisId.toStdString(),
-                         at.chapter,          at.verse,
-                         at.chapter,          at.verse};
-    };
-    std::string reference;
-    if (first->osisId == last->osisId) {
-        VerseSpan span = verse(*first);
-        span.lastChapter = last->chapter;
-        span.lastVerse = last->verse;
-        reference = referenceText({span});
-    } else {
-        reference = referenceText({verse(*first)}) + "\u2013" + referenceText({verse(*last)});
-    }
-    return text + QStringLiteral(" (") + QString::fromStdString(reference) + QStringLiteral(", ")
-        + m_shownAbbreviation + QLatin1Char(')');
+    return copiedText(m_text->textCursor(), m_verseStarts, m_shownSpans, m_shownAbbreviation);
 }
 
 void ReaderWindow::copySelection()
