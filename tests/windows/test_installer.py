@@ -21,10 +21,6 @@ class Installer(unittest.TestCase):
     def tearDownClass(cls):
         cls.desktop.close()
 
-    def run_windows(self, *command):
-        return subprocess.run([WINE, *command], env=self.desktop.env, stdin=subprocess.DEVNULL,
-                              stdout=self.desktop.log, stderr=self.desktop.log, timeout=120)
-
     def test_installs_and_uninstalls_silently(self):
         desktop = self.desktop
         folder = desktop.drive_c / "Program Files" / "Pelarin"
@@ -32,7 +28,7 @@ class Installer(unittest.TestCase):
                     / "Programs" / "Pelarin.lnk")
         setup = BUILD / f"pelarin-{VERSION}-win64-setup.exe"
 
-        self.assertEqual(self.run_windows(str(setup), "/S").returncode, 0)
+        self.assertEqual(desktop.run(str(setup), "/S"), 0)
         self.assertTrue(poll(lambda: (folder / "uninstall.exe").exists(), timeout=30))
         self.assertEqual((folder / "pelarin.exe").read_bytes(), (BUILD / "pelarin.exe").read_bytes())
         self.assertTrue(shortcut.exists(), "no Start-menu entry")
@@ -50,7 +46,7 @@ class Installer(unittest.TestCase):
         kept = settings.read_bytes()
 
         # The uninstaller runs a copy of itself and returns at once: wait for its work.
-        self.assertEqual(self.run_windows(str(folder / "uninstall.exe"), "/S").returncode, 0)
+        self.assertEqual(desktop.run(str(folder / "uninstall.exe"), "/S"), 0)
         self.assertTrue(poll(lambda: not folder.exists(), timeout=30),
                         f"left behind: {sorted(p.name for p in folder.iterdir())}"
                         if folder.exists() else "")

@@ -162,11 +162,16 @@ class Program(unittest.TestCase):
         desktop.screenshot("first-start")
 
     def test_the_date_is_shown_in_the_users_short_format(self):
-        # Wine takes the user's locale from the environment, as Windows from the user's choice.
-        self.start(extra_env={"LC_ALL": "de_DE.UTF-8", "LANG": "de_DE.UTF-8"})
+        # The user's own choice, where the system keeps it. (Every program of the test runs in
+        # one locale: wine resets these choices when a program of another locale starts.)
+        international = "HKCU\\Control Panel\\International"
+        self.assertEqual(desktop.run("reg", "add", international, "/v", "sShortDate", "/d",
+                                     "dd.MM.yyyy", "/f"), 0)
+        self.addCleanup(desktop.run, "reg", "delete", international, "/v", "sShortDate", "/f")
+        self.start()
         today = datetime.date.today()
-        self.assertRegex(desktop.drive("text", str(DATE)),
-                         rf"^0?{today.day}\.0?{today.month}\.{today.year}$")
+        self.assertEqual(desktop.drive("text", str(DATE)),
+                         f"{today.day:02}.{today.month:02}.{today.year}")
 
     def test_on_top_is_kept_across_a_restart(self):
         self.start("[Pelarin]\r\nLeft=1500\r\nTop=-50\r\n")

@@ -87,6 +87,11 @@ class WineDesktop:
             raise AssertionError(f"drive {' '.join(args)}: exit {done.returncode}")
         return answer if done.returncode == 0 else None
 
+    def run(self, *command):
+        """A Windows command under wine, to its end; its exit code."""
+        return subprocess.run([WINE, *command], env=self.env, stdin=subprocess.DEVNULL,
+                              stdout=self.log, stderr=self.log, timeout=60).returncode
+
     def start_program(self, extra_env=None):
         env = dict(self.env, **(extra_env or {}))
         with open(self.root / "pelarin.err", "ab") as err:
