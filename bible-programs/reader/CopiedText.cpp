@@ -42,8 +42,8 @@ QString copiedText(const QTextCursor &cursor, const std::vector<VerseStart> &ver
         return document.findBlock(position).blockNumber();
     };
     const VerseStart *first = verseAt(verseStarts, blockOf(cursor.selectionStart()));
-    const VerseStart *last = verseAt(
-        verseStarts, blockOf(std::max(cursor.selectionStart(), cursor.selectionEnd() - 1)));
+    const VerseStart *last =
+        verseAt(verseStarts, blockOf(std::max(cursor.selectionStart(), cursor.selectionEnd() - 1)));
     if (!first || !last)
         return text;
     const auto bookName = [&spans](const QString &osisId) {
