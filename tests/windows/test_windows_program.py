@@ -182,7 +182,9 @@ class Program(unittest.TestCase):
         self.assertIn("OnTop=1", self.settings.read_text())
         self.start()
         self.assertEqual(self.window()[2], "topmost")
-        self.assertEqual(desktop.drive("checked", str(CHECK_BOX)), "1")
+        # Asked until it answers: once in a while under wine the helper does not find the new
+        # window at the first asking.
+        self.assertTrue(poll(lambda: desktop.drive("checked", str(CHECK_BOX), check=False) == "1"))
         desktop.drive("click", str(CHECK_BOX))
         self.assertTrue(poll(lambda: self.window()[2] == "normal"))
 
