@@ -6,14 +6,14 @@
 
 #include <string>
 
-// Starting the program at log-in, by the desktop entry that the XDG autostart specification
-// reads from $XDG_CONFIG_HOME/autostart, and the program's own choices about its progress,
+// Starting the program at log-in, by a desktop entry in $XDG_CONFIG_HOME/autostart, where
+// desktops look for what to start, and the program's own choices about its progress,
 // which live in a small preferences file apart from the settings file.
 
 namespace progress {
 
-// The autostart entry: a desktop entry of type Application whose Exec is `program`, quoted as
-// the desktop entry specification asks where it needs to be.
+// The autostart entry: a desktop entry of type Application whose Exec is `program`, quoted
+// when the program's path holds a character that the Exec key reserves, a blank among them.
 std::string autostartEntry(const std::string &program);
 
 // Whether the entry `fileName` exists (a file of any content: the user's own counts).
