@@ -3,9 +3,11 @@
 #include "ReaderAccessibility.h"
 
 #include "PassageAccessible.h"
+#include "TranslationBoxAccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QHash>
 #include <QTextBrowser>
 
@@ -13,7 +15,7 @@ namespace reader {
 
 namespace {
 
-enum class Part { Window, Passage };
+enum class Part { Window, Passage, Translation };
 
 QHash<const QObject *, Part> &parts()
 {
@@ -32,14 +34,23 @@ QAccessibleInterface *partInterface(const QString &, QObject *object)
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     case Part::Passage:
         return new PassageAccessible(static_cast<QTextBrowser *>(object));
+    case Part::Translation:
+        return new TranslationBoxAccessible(static_cast<QComboBox *>(object));
     }
     return nullptr;
 }
 
 bool isOurs(QAccessibleInterface *made, Part part)
 {
-    return part == Part::Window ? made->role() == QAccessible::Window
-                                : dynamic_cast<PassageAccessible *>(made) != nullptr;
+    switch (part) {
+    case Part::Window:
+        return made->role() == QAccessible::Window;
+    case Part::Passage:
+        return dynamic_cast<PassageAccessible *>(made) != nullptr;
+    case Part::Translation:
+        return dynamic_cast<TranslationBoxAccessible *>(made) != nullptr;
+    }
+    return false;
 }
 
 void add(QWidget *widget, Part part)
@@ -58,12 +69,17 @@ void add(QWidget *widget, Part part)
 
 } // namespace
 
-void makeAccessible(QWidget *window, QTextBrowser *passage)
+void makeAccessible(QWidget *window, QTextBrowser *passage, QComboBox *translation)
 {
-    // The last factory installed is asked first, before Qt's own.
-    QAccessible::installFactory(partInterface);
+    // Once per process; the last factory installed is asked first, before Qt's own.
+    static const bool installed = [] {
+        QAccessible::installFactory(partInterface);
+        return true;
+    }();
+    (void)installed;
     add(window, Part::Window);
     add(passage, Part::Passage);
+    add(translation, Part::Translation);
 }
 
 } // namespace reader

@@ -5,7 +5,6 @@
 #include "CopiedText.h"
 #include "ReaderAccessibility.h"
 #include "ReaderKeys.h"
-#include "TranslationBoxAccessible.h"
 #include "WordsOfChrist.h"
 
 #include "resources/Pictures.h"
@@ -118,7 +117,6 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
 
     auto *translationLabel = new QLabel(QStringLiteral("&Translation:"), this);
     translationLabel->setBuddy(m_translation);
-    nameTheTranslationBox();
     m_translation->setObjectName(QStringLiteral("translation"));
     m_translation->setAccessibleName(QStringLiteral("Translation"));
     m_translation->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -199,7 +197,7 @@ ReaderWindow::ReaderWindow(const QString &settingsPath)
         m_goTo->setFocus(Qt::OtherFocusReason);
     });
     m_noReading.start();
-    makeAccessible(this, m_text);
+    makeAccessible(this, m_text, m_translation);
 }
 
 ReaderWindow::~ReaderWindow() = default;
