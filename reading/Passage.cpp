@@ -131,6 +131,15 @@ const Book *findBook(std::string_view name)
     return nullptr;
 }
 
+const Book *findBookByOsisId(std::string_view osisId)
+{
+    for (const Book &book : Books) {
+        if (book.osisId == osisId)
+            return &book;
+    }
+    return nullptr;
+}
+
 std::optional<std::vector<ChapterSpan>> chapterSpans(std::string_view reading)
 {
     constexpr std::string_view Separator = ", ";

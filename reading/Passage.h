@@ -27,6 +27,9 @@ std::span<const Book> books();
 // The book that the schedule calls `name` (exactly, case and blanks included), or nullptr.
 const Book *findBook(std::string_view name);
 
+// The book whose OSIS id is `osisId` ("Gen", "1Cor"), or nullptr.
+const Book *findBookByOsisId(std::string_view osisId);
+
 // Chapters firstChapter to lastChapter, both included, of one book.
 struct ChapterSpan {
     std::string book;   // the book's name as the schedule writes it

@@ -314,11 +314,7 @@ std::optional<std::vector<VerseSpan>> BibleLibrary::typedPassage(const QString &
             return std::nullopt;
         const sword::VersificationMgr::Book *book = system->getBook(number - 1);
         const std::string osisId = book->getOSISName();
-        const reading::Book *known = nullptr;
-        for (const reading::Book &candidate : reading::books()) {
-            if (candidate.osisId == osisId)
-                known = &candidate;
-        }
+        const reading::Book *known = reading::findBookByOsisId(osisId);
         VerseSpan span{known ? std::string(known->name) : std::string(book->getLongName()), osisId};
         const int chapters = book->getChapterMax();
         const auto numbers = count == 1 && chapters == 1 ? trailingNumbers(text) : std::nullopt;

@@ -2,24 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "PassageReference.h"
 
-#include <algorithm>
-
 namespace reader {
 
 namespace {
 
-const reading::Book *bookWithId(const std::string &osisId)
-{
-    const auto books = reading::books();
-    const auto found = std::find_if(books.begin(), books.end(), [&](const reading::Book &book) {
-        return book.osisId == osisId;
-    });
-    return found == books.end() ? nullptr : &*found;
-}
-
 bool onlyOneChapter(const VerseSpan &span)
 {
-    const reading::Book *book = bookWithId(span.osisId);
+    const reading::Book *book = reading::findBookByOsisId(span.osisId);
     return book && book->chapters == 1;
 }
 
@@ -78,7 +67,7 @@ std::string referenceText(const std::vector<VerseSpan> &spans)
 std::optional<std::string> neighbourChapter(const std::string &osisId, int chapter, int step)
 {
     const auto books = reading::books();
-    const reading::Book *book = bookWithId(osisId);
+    const reading::Book *book = reading::findBookByOsisId(osisId);
     if (!book)
         return std::nullopt;
     const int next = chapter + step;

@@ -91,10 +91,13 @@ TEST(Passage, BooksAreTheCanonWithTheKingJamesChapterCounts)
     };
     EXPECT_EQ(sum(books.begin(), books.begin() + 39), 929); // the Old Testament
     EXPECT_EQ(sum(books.begin() + 39, books.end()), 260);   // the New
-    for (const reading::Book &book : books)
+    for (const reading::Book &book : books) {
         EXPECT_EQ(reading::findBook(book.name), &book) << book.name;
+        EXPECT_EQ(reading::findBookByOsisId(book.osisId), &book) << book.osisId;
+    }
     EXPECT_EQ(reading::findBook("Psalms")->osisId, "Ps");
     EXPECT_EQ(reading::findBook("Song of Solomon"), nullptr);
+    EXPECT_EQ(reading::findBookByOsisId("Tob"), nullptr);
 }
 
 } // namespace
