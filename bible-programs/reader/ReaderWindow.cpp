@@ -442,14 +442,10 @@ bool ReaderWindow::showsWholeText() const
     return !m_show->busy() && !m_moreToCome;
 }
 
-QString ReaderWindow::selectionForCopy() const
-{
-    return copiedText(m_text->textCursor(), m_verseStarts, m_shownSpans, m_shownAbbreviation);
-}
-
 void ReaderWindow::copySelection()
 {
-    const QString text = selectionForCopy();
+    const QString text =
+        copiedText(m_text->textCursor(), m_verseStarts, m_shownSpans, m_shownAbbreviation);
     if (!text.isEmpty())
         QGuiApplication::clipboard()->setText(text);
 }

@@ -66,23 +66,18 @@ public:
     // Shows only `message`, as the window's one line of text: for a reader that cannot serve.
     void showMessage(const QString &message);
 
-    // Shows the passage `typed` as a person types one (BibleLibrary::typedPassage), as the
-    // "Go to" field does.
-    void goTo(const QString &typed);
-
     // False while a passage is still being put on show, a piece each turn of the event loop
-    // (see PassageShow), top first.
+    // (see PassageShow), top first, and while the rest of a long one is still to come.
     bool showsWholeText() const;
-
-    // The selection as Copy puts it on the clipboard: its text, then the verses it touches and
-    // the translation, "… (Genesis 1:1-3, KJV)"; the text alone outside a passage.
-    QString selectionForCopy() const;
 
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Shows the passage `typed` as a person types one (BibleLibrary::typedPassage), as the
+    // "Go to" field does.
+    void goTo(const QString &typed);
     void fillTranslations(const QList<Translation> &translations);
     QString chosenModule() const;
     void read(const QString &reading, PassageReader::Source source);
