@@ -3,6 +3,7 @@
 #include "Activation.h"
 
 #include "platform/exec/StartupId.h"
+#include "platform/vcl/X11Connection.h"
 #include "reading/ServiceNames.h"
 
 #include <QDBusArgument>
@@ -12,11 +13,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <memory>
+#include <cstdint>
 
 namespace served {
 namespace {
@@ -26,23 +23,18 @@ constexpr char Interface[] = "org.freedesktop.Application";
 // _NET_ACTIVE_WINDOW from an application (source 1) for the user's action at `time`.
 bool activateOnX11(QWindow *window, std::uint32_t time)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *connection = platform::x11Connection();
     if (!connection || !window)
         return false;
-    constexpr char Name[] = "_NET_ACTIVE_WINDOW";
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof Name - 1, Name),
-                              nullptr),
-        &std::free);
+    const xcb_atom_t atom = platform::internAtom(connection, "_NET_ACTIVE_WINDOW");
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (!atom || !screen)
+    if (atom == XCB_ATOM_NONE || !screen)
         return false;
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = static_cast<xcb_window_t>(window->winId());
-    event.type = atom->atom;
+    event.type = atom;
     event.data.data32[0] = 1; // from an application
     event.data.data32[1] = time;
     event.data.data32[2] = XCB_WINDOW_NONE;

@@ -2,16 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "WindowFrame.h"
 
-#include <QGuiApplication>
-#include <QWindow>
+#include "platform/vcl/X11Connection.h"
 
-#include <xcb/xcb.h>
+#include <QWindow>
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 
 namespace platform {
 namespace {
@@ -24,25 +20,6 @@ constexpr std::uint32_t MwmFuncClose = 1u << 5;
 constexpr std::uint32_t MwmDecorBorder = 1u << 1;
 constexpr std::uint32_t MwmDecorTitle = 1u << 3;
 constexpr std::uint32_t MwmDecorMenu = 1u << 4;
-
-struct FreeDeleter {
-    void operator()(void *p) const { std::free(p); }
-};
-
-xcb_connection_t *x11Connection()
-{
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
-{
-    const std::unique_ptr<xcb_intern_atom_reply_t, FreeDeleter> reply(xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 } // namespace
 

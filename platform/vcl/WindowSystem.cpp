@@ -3,6 +3,7 @@
 #include "WindowSystem.h"
 
 #include "platform/exec/StartupId.h"
+#include "platform/vcl/X11Connection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
@@ -93,11 +94,10 @@ bool compositorPlacesWindows()
 
 void watchUserTime()
 {
-    // Offscreen offers the X11 interface too, without a connection.
-    auto *x11 = onX11() ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t *connection = onX11() ? x11Connection() : nullptr;
+    if (!connection)
         return;
-    static UserTimeFilter filter(xinputOpcode(x11->connection()));
+    static UserTimeFilter filter(xinputOpcode(connection));
     qGuiApp->installNativeEventFilter(&filter);
 }
 
