@@ -27,4 +27,16 @@ HWND createFormWindow(const wchar_t *className, WNDPROC procedure, const StoredC
                            nullptr, instance, form);
 }
 
+RECT placeOf(const StoredControl &control)
+{
+    return {control.left, control.top, control.left + control.width, control.top + control.height};
+}
+
+RECT placeOf(const StoredControl &control, const StoredControl &panel)
+{
+    RECT place = placeOf(control);
+    OffsetRect(&place, panel.left, panel.top);
+    return place;
+}
+
 } // namespace win32ui

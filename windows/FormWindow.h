@@ -15,6 +15,11 @@ namespace win32ui {
 HWND createFormWindow(const wchar_t *className, WNDPROC procedure, const StoredControl &stored,
                       DWORD style, HICON icon, void *form);
 
+// Where `control` stands in its parent's client area; with `panel`, where a control of that
+// panel stands in the panel's own parent.
+RECT placeOf(const StoredControl &control);
+RECT placeOf(const StoredControl &control, const StoredControl &panel);
+
 // The window procedure of a form class: hands each message to the form that the window was
 // created for, and what comes before that to the system.
 template <typename Form>

@@ -80,11 +80,6 @@ private:
     TForm1 &m_form;
 };
 
-RECT placeOf(const win32ui::StoredControl &control)
-{
-    return {control.left, control.top, control.left + control.width, control.top + control.height};
-}
-
 } // namespace
 
 TForm1::TForm1(TForm1Services services)
@@ -110,20 +105,16 @@ void TForm1::createControls()
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     for (const ControlPlace &place : Places) {
         const win32ui::StoredControl &control = win32ui::storedControl("Form1", place.name);
-        int left = control.left;
-        int top = control.top;
-        if (place.panel) {
-            const win32ui::StoredControl &panel = win32ui::storedControl("Form1", place.panel);
-            left += panel.left;
-            top += panel.top;
-        }
+        const RECT where = place.panel
+            ? win32ui::placeOf(control, win32ui::storedControl("Form1", place.panel))
+            : win32ui::placeOf(control);
         const bool box = place.id == IdCheckBox;
         const std::wstring text = place.accessibleName ? place.accessibleName : control.caption();
         const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP
             | (box ? BS_AUTOCHECKBOX : BS_OWNERDRAW | BS_PUSHBUTTON);
         HWND child = CreateWindowExW(
-            0, L"BUTTON", text.c_str(), style, left, top, control.width, control.height, m_window,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)), instance, nullptr);
+            0, L"BUTTON", text.c_str(), style, where.left, where.top, control.width, control.height,
+            m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)), instance, nullptr);
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
     }
 }
@@ -208,7 +199,7 @@ void TForm1::paintPanels(HDC dc)
 {
     // Each panel is a one-pixel sunken frame that its button fills.
     for (const char *name : Panels) {
-        RECT frame = placeOf(win32ui::storedControl("Form1", name));
+        RECT frame = win32ui::placeOf(win32ui::storedControl("Form1", name));
         DrawEdge(dc, &frame, BDR_SUNKENOUTER, BF_RECT);
     }
 }

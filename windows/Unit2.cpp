@@ -32,11 +32,8 @@ const Label Labels[] = {
 // A control of Panel1, placed on the dialog.
 RECT onDialog(const char *name)
 {
-    const win32ui::StoredControl &panel = win32ui::storedControl("AboutBox", "Panel1");
-    const win32ui::StoredControl &control = win32ui::storedControl("AboutBox", name);
-    const int left = panel.left + control.left;
-    const int top = panel.top + control.top;
-    return {left, top, left + control.width, top + control.height};
+    return win32ui::placeOf(win32ui::storedControl("AboutBox", name),
+                            win32ui::storedControl("AboutBox", "Panel1"));
 }
 
 } // namespace
@@ -168,8 +165,7 @@ LRESULT TAboutBox::handleMessage(HWND window, UINT message, WPARAM wParam, LPARA
 void TAboutBox::paint(HDC dc)
 {
     // The panel: a lowered outer bevel and a raised inner one, one pixel each.
-    const win32ui::StoredControl &panel = win32ui::storedControl("AboutBox", "Panel1");
-    RECT frame{panel.left, panel.top, panel.left + panel.width, panel.top + panel.height};
+    RECT frame = win32ui::placeOf(win32ui::storedControl("AboutBox", "Panel1"));
     DrawEdge(dc, &frame, BDR_SUNKENOUTER | BDR_RAISEDINNER, BF_RECT);
     // The emblem stretched to its control, the banner at its own size from the top-left corner.
     win32ui::drawPicture(dc, win32ui::storedPicture("emblem"), onDialog("ProgramIcon"));
