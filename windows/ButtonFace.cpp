@@ -7,6 +7,9 @@
 
 namespace win32ui {
 
+namespace {
+
+// The glyph and caption within `button`, moved by `shift` pixels right and down.
 void drawButtonGroup(HDC dc, const RECT &button, const char *glyph, std::wstring_view caption,
                      int margin, int spacing, bool glyphRight, int shift)
 {
@@ -40,6 +43,29 @@ void drawButtonGroup(HDC dc, const RECT &button, const char *glyph, std::wstring
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
         DrawTextW(dc, caption.data(), static_cast<int>(caption.size()), &room,
                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+    }
+}
+
+} // namespace
+
+void drawPushButton(const DRAWITEMSTRUCT &item, HFONT font, bool defaultFrame, const char *glyph,
+                    std::wstring_view caption, int margin, int spacing, bool glyphRight)
+{
+    RECT face = item.rcItem;
+    const bool pushed = (item.itemState & ODS_SELECTED) != 0;
+    if (defaultFrame) {
+        FrameRect(item.hDC, &face, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        InflateRect(&face, -1, -1);
+    }
+    DrawFrameControl(item.hDC, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
+    HGDIOBJ old = SelectObject(item.hDC, font);
+    drawButtonGroup(item.hDC, item.rcItem, glyph, caption, margin, spacing, glyphRight,
+                    pushed ? 1 : 0);
+    SelectObject(item.hDC, old);
+    if (item.itemState & ODS_FOCUS) {
+        RECT focus = face;
+        InflateRect(&focus, -3, -3);
+        DrawFocusRect(item.hDC, &focus);
     }
 }
 

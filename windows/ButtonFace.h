@@ -8,11 +8,12 @@
 
 namespace win32ui {
 
-// Draws a bitmap button's glyph (a stored picture by name, or none) and caption (in the font
-// selected into `dc`) where the Linux button puts them (platform::placeButtonGroup), within
-// `button`, moved by `shift` pixels right and down while the button is pushed. The glyph's
-// ground shows the button's face.
-void drawButtonGroup(HDC dc, const RECT &button, const char *glyph, std::wstring_view caption,
-                     int margin, int spacing, bool glyphRight, int shift);
+// Draws an owner-drawn push button as the system draws its own: the face (pushed while held),
+// a default button's black frame when `defaultFrame`, the glyph (a stored picture by name, or
+// none) and caption in `font` where the Linux button puts them (platform::placeButtonGroup),
+// moved a pixel right and down while pushed, and the focus rectangle while it has the focus.
+// The glyph's ground shows the button's face.
+void drawPushButton(const DRAWITEMSTRUCT &item, HFONT font, bool defaultFrame, const char *glyph,
+                    std::wstring_view caption, int margin, int spacing, bool glyphRight);
 
 } // namespace win32ui

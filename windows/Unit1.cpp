@@ -206,10 +206,6 @@ void TForm1::paintPanels(HDC dc)
 
 void TForm1::drawButton(const DRAWITEMSTRUCT &item)
 {
-    RECT face = item.rcItem;
-    const bool pushed = (item.itemState & ODS_SELECTED) != 0;
-    DrawFrameControl(item.hDC, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
-    const int shift = pushed ? 1 : 0;
     const ControlPlace *place = nullptr;
     for (const ControlPlace &candidate : Places) {
         if (candidate.id == static_cast<int>(item.CtlID))
@@ -217,16 +213,9 @@ void TForm1::drawButton(const DRAWITEMSTRUCT &item)
     }
     wchar_t text[256] = L"";
     const int length = place && place->glyph ? 0 : GetWindowTextW(item.hwndItem, text, 256);
-    HGDIOBJ old = SelectObject(item.hDC, m_font);
-    win32ui::drawButtonGroup(item.hDC, item.rcItem, place ? place->glyph : nullptr,
-                             std::wstring_view(text, static_cast<std::size_t>(length)), -1, 4,
-                             place && place->id == IdUpButton1, shift);
-    SelectObject(item.hDC, old);
-    if (item.itemState & ODS_FOCUS) {
-        RECT focus = face;
-        InflateRect(&focus, -3, -3);
-        DrawFocusRect(item.hDC, &focus);
-    }
+    win32ui::drawPushButton(item, m_font, false, place ? place->glyph : nullptr,
+                            std::wstring_view(text, static_cast<std::size_t>(length)), -1, 4,
+                            place && place->id == IdUpButton1);
 }
 
 std::int16_t TForm1::DaysThisYear()

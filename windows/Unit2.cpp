@@ -178,20 +178,7 @@ void TAboutBox::paint(HDC dc)
 
 void TAboutBox::drawOkButton(const DRAWITEMSTRUCT &item)
 {
-    RECT face = item.rcItem;
-    const bool pushed = (item.itemState & ODS_SELECTED) != 0;
-    // The default button carries a black frame of its own.
-    FrameRect(item.hDC, &face, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    InflateRect(&face, -1, -1);
-    DrawFrameControl(item.hDC, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
-    const int shift = pushed ? 1 : 0;
-    // The tick two pixels from the edge, the caption centred in the room right of it.
-    HGDIOBJ old = SelectObject(item.hDC, m_font);
-    win32ui::drawButtonGroup(item.hDC, item.rcItem, "ok", L"OK", 2, -1, false, shift);
-    SelectObject(item.hDC, old);
-    if (item.itemState & ODS_FOCUS) {
-        RECT focus = face;
-        InflateRect(&focus, -3, -3);
-        DrawFocusRect(item.hDC, &focus);
-    }
+    // The default button; the tick two pixels from the edge, the caption centred in the room
+    // right of it.
+    win32ui::drawPushButton(item, m_font, true, "ok", L"OK", 2, -1, false);
 }
