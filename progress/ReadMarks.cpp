@@ -4,7 +4,6 @@
 
 #include "platform/dates/DateSerial.h"
 #include "platform/text/Ascii.h"
-#include "schedule/DayIndex.h"
 
 #include <cstdio>
 
@@ -45,11 +44,12 @@ std::optional<Day> markedDay(std::string_view line)
     const int day = platform::decimalValue(line.substr(8, 2));
     if (year < 1 || month < 1 || month > 12 || day < 1)
         return std::nullopt;
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    const int length = month == 2 && leap ? 29 : schedule::DaysInMonth[month];
-    if (day > length)
+    // A day past the month's end counts on into the next month, so only a real date comes back
+    // as itself.
+    const Day serial = platform::serialFromCivil(year, month, day);
+    if (platform::splitSerial(serial) != platform::CivilDate{year, month, day})
         return std::nullopt;
-    return platform::serialFromCivil(year, month, day);
+    return serial;
 }
 
 std::string isoDate(Day day)
