@@ -66,10 +66,7 @@ void DesktopNotification::show(const QString &summary, const QString &body,
                 if (thisCall == m_calls)
                     m_shown = reply.value();
                 else // withdrawn or replaced meanwhile
-                    m_bus.call(QDBusMessage::createMethodCall(Service, Path, Interface,
-                                                              QStringLiteral("CloseNotification"))
-                                   << reply.value(),
-                               QDBus::NoBlock);
+                    close(reply.value());
             });
 }
 
@@ -78,11 +75,16 @@ void DesktopNotification::withdraw()
     ++m_calls;
     if (m_shown == 0)
         return;
+    close(m_shown);
+    m_shown = 0;
+}
+
+void DesktopNotification::close(uint id)
+{
     m_bus.call(QDBusMessage::createMethodCall(Service, Path, Interface,
                                               QStringLiteral("CloseNotification"))
-                   << m_shown,
+                   << id,
                QDBus::NoBlock);
-    m_shown = 0;
 }
 
 void DesktopNotification::onActionInvoked(uint id, const QString &actionKey)

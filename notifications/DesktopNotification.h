@@ -38,6 +38,8 @@ private Q_SLOTS:
     void onClosed(uint id, uint reason);
 
 private:
+    // Asks the server to take the notification `id` off, without waiting for its answer.
+    void close(uint id);
     void tellUnavailable(const QString &why);
 
     QDBusConnection m_bus;
