@@ -4,6 +4,7 @@
 
 #include "platform/dates/DateSerial.h"
 #include "progress/ReadMarks.h"
+#include "progress/YearProgress.h"
 #include "schedule/DayIndex.h"
 
 #include <cstdio>
@@ -86,8 +87,7 @@ std::string calendarText(int year, const schedule::ReadingTable &readings, std::
     text += foldedLine("PRODID:-//The Pelarin developers//Pelarin reading plan//EN");
     text += foldedLine("CALSCALE:GREGORIAN");
     text += foldedLine("X-WR-CALNAME:Bible reading plan " + std::to_string(year));
-    const Day last = platform::serialFromCivil(year, 12, 31);
-    for (Day day = platform::serialFromCivil(year, 1, 1); day <= last; ++day) {
+    for (Day day = firstDayOf(year), last = lastDayOf(year); day <= last; ++day) {
         if (isLeapDay(day))
             continue;
         const std::string date = basicDate(day);

@@ -9,16 +9,6 @@
 namespace progress {
 namespace {
 
-Day firstDayOf(int year)
-{
-    return platform::serialFromCivil(year, 1, 1);
-}
-
-Day lastDayOf(int year)
-{
-    return platform::serialFromCivil(year, 12, 31);
-}
-
 // The unread readings among the days [from, to].
 int unreadBetween(const ReadMarks &marks, Day from, Day to)
 {
@@ -30,6 +20,16 @@ int unreadBetween(const ReadMarks &marks, Day from, Day to)
 }
 
 } // namespace
+
+Day firstDayOf(int year)
+{
+    return platform::serialFromCivil(year, 1, 1);
+}
+
+Day lastDayOf(int year)
+{
+    return platform::serialFromCivil(year, 12, 31);
+}
 
 YearSummary summarise(const ReadMarks &marks, int year, Day today)
 {

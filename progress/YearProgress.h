@@ -13,6 +13,10 @@ namespace progress {
 
 inline constexpr int ReadingsPerYear = 365;
 
+// 1 January and 31 December of `year` ([1, 9999]).
+Day firstDayOf(int year);
+Day lastDayOf(int year);
+
 struct YearSummary {
     int read = 0; // [0, 365]: read days of the year
     int total = ReadingsPerYear;

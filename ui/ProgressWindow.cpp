@@ -4,7 +4,6 @@
 
 #include "ui/RowCaption.h"
 
-#include "platform/dates/DateSerial.h"
 #include "progress/YearProgress.h"
 #include "schedule/DayIndex.h"
 
@@ -92,8 +91,8 @@ void ProgressWindow::fillYear(int year)
     m_year = year;
     m_days->clear();
     QList<QTreeWidgetItem *> items;
-    const progress::Day last = platform::serialFromCivil(year, 12, 31);
-    for (progress::Day day = platform::serialFromCivil(year, 1, 1); day <= last; ++day) {
+    const progress::Day last = progress::lastDayOf(year);
+    for (progress::Day day = progress::firstDayOf(year); day <= last; ++day) {
         auto *item = new QTreeWidgetItem;
         item->setData(DateColumn, DayRole, day);
         item->setText(DateColumn,
@@ -140,8 +139,7 @@ void ProgressWindow::showMark(QTreeWidgetItem *item, bool read, progress::Day re
 
 void ProgressWindow::showDay(progress::Day day)
 {
-    const progress::Day first = platform::serialFromCivil(m_year, 1, 1);
-    if (QTreeWidgetItem *item = m_days->topLevelItem(day - first)) {
+    if (QTreeWidgetItem *item = m_days->topLevelItem(day - progress::firstDayOf(m_year))) {
         m_days->setCurrentItem(item);
         m_days->scrollToItem(item, QAbstractItemView::PositionAtCenter);
     }
