@@ -130,11 +130,14 @@ void ProgressWindow::showMark(QTreeWidgetItem *item, bool read, progress::Day re
 {
     item->setCheckState(ReadColumn, read ? Qt::Checked : Qt::Unchecked);
     item->setText(ReadColumn, read ? tr("Read") : tr("Not read"));
-    item->setToolTip(ReadColumn,
-                     read && readOn > 0 ? tr("Read on %1")
-                                              .arg(QString::fromStdString(
-                                                  platform::formatShortDate(readOn, m_dateFormat)))
-                                        : QString());
+    item->setToolTip(ReadColumn, read && readOn > 0 ? readOnText(readOn, m_dateFormat) : QString());
+}
+
+QString ProgressWindow::readOnText(progress::Day readOn,
+                                   const platform::ShortDateSettings &dateFormat)
+{
+    return tr("Read on %1")
+        .arg(QString::fromStdString(platform::formatShortDate(readOn, dateFormat)));
 }
 
 void ProgressWindow::showDay(progress::Day day)

@@ -30,6 +30,9 @@ public:
     void showDay(progress::Day day);
     void setChoices(bool startAtLogIn, bool reminder);
 
+    // "Read on <date>" for a mark made on `readOn` (> 0), the date in `dateFormat`.
+    static QString readOnText(progress::Day readOn, const platform::ShortDateSettings &dateFormat);
+
 Q_SIGNALS:
     // The user chose `day` (Enter or a double click) to show in the main window.
     void dayChosen(progress::Day day);

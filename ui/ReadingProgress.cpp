@@ -145,10 +145,8 @@ void ReadingProgress::showShownDay()
     QString description = tr("Not read");
     if (marks.isRead(day)) {
         const progress::Day readOn = marks.readOn(day);
-        description = readOn > 0 ? tr("Read on %1")
-                                       .arg(QString::fromStdString(
-                                           platform::formatShortDate(readOn, m_services.shortDate)))
-                                 : tr("Read");
+        description =
+            readOn > 0 ? ProgressWindow::readOnText(readOn, m_services.shortDate) : tr("Read");
     }
     m_form.VerseButton1->setToolTip(description);
     m_form.VerseButton1->setAccessibleDescription(description);
