@@ -44,8 +44,7 @@ std::string versionText();
 // Decides on argv and answers: help and version on `out` (exit code 0), a refusal and the usage
 // text on `err` (exit code 2), an export as progress::writeCalendarFile does it, stamped with
 // the time now (exit code 0, or 1 and what went wrong on `err` when the file cannot be
-// written). Returns the exit code, or
-// nothing when the program should run.
+// written). Returns the exit code, or nothing when the program should run.
 std::optional<int> answerCommandLine(int argc, const char *const argv[], std::FILE *out,
                                      std::FILE *err);
 
