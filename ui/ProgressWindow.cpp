@@ -7,6 +7,8 @@
 #include "progress/YearProgress.h"
 #include "schedule/DayIndex.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -27,6 +29,14 @@ progress::Day dayOf(const QTreeWidgetItem *item)
     return item->data(DateColumn, DayRole).toInt();
 }
 
+// Qt's own makes a top-level QWidget a "filler"; a screen reader is to meet this one as a
+// window of its own, as it meets the main window.
+QAccessibleInterface *windowAccessible(const QString &, QObject *object)
+{
+    auto *window = qobject_cast<ProgressWindow *>(object);
+    return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
+
 } // namespace
 
 ProgressWindow::ProgressWindow(platform::ShortDateSettings dateFormat,
@@ -40,6 +50,11 @@ ProgressWindow::ProgressWindow(platform::ShortDateSettings dateFormat,
     , m_startAtLogIn(new QCheckBox(tr("Start Pelarin when I log in"), this))
     , m_reminder(new QCheckBox(tr("Remind me of today's reading"), this))
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(windowAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setWindowTitle(tr("Reading Progress"));
     setObjectName(QStringLiteral("progressWindow"));
     m_yearLabel->setObjectName(QStringLiteral("year"));

@@ -224,6 +224,9 @@ class ProgressWindow(ProgressTestCase):
         # A window of its own, not kept above others nor tied to the main window.
         self.assertNotIn("_NET_WM_STATE_ABOVE", net_wm_state(progress))
         self.assertIsNone(transient_for(progress))
+        # A screen reader meets it as a window of its own, as it meets the main window.
+        self.assertEqual([(w.getRoleName(), w.name) for w in app],
+                         [("frame", "Pelarin"), ("frame", "Reading Progress")])
         self.screenshot("progress-window")
 
         # A screen reader reads the days as table cells: date, reading, mark.
