@@ -179,8 +179,9 @@ void ReadingProgress::openWindow()
     }
     m_marks.reload();
     showInWindow();
-    m_window->showDay(shownDay());
+    // Shown first: the list centres the day in the height it has on screen.
     m_window->show();
+    m_window->showDay(shownDay());
     m_window->raise();
     m_window->activateWindow();
 }

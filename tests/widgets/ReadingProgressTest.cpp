@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <memory>
 
 class ReadingProgressTest : public QObject {
@@ -147,6 +148,23 @@ private slots:
 
         window->close();
         QTRY_VERIFY(!window);
+    }
+
+    // The window opens with the shown day in the middle of the list, a row either way.
+    void opensWithTheShownDayInTheMiddle()
+    {
+        m_platform.clock.set(2026, 7, 1);
+        TForm1 form(m_platform.services());
+        ReadingProgress progress(form, services(marksFile()));
+        progress.openWindow();
+        auto *days = progress.window()->findChild<QTreeWidget *>("days");
+        QCOMPARE(days->currentItem()->text(0), QStringLiteral("7/1/26"));
+        const QRect day = days->visualItemRect(days->currentItem());
+        const int middle = days->viewport()->rect().center().y();
+        QVERIFY2(
+            std::abs(day.center().y() - middle) <= day.height(),
+            qPrintable(
+                QStringLiteral("row at %1 of %2").arg(day.y()).arg(days->viewport()->height())));
     }
 
     // A write that fails is told in a message box once in a run, naming the file; the window
