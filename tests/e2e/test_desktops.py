@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # SPDX-FileCopyrightText: 2026 The Pelarin developers
-"""The desktops people run: a dark preference told by the desktop portal, and a Wayland
-compositor that keeps the windows' places to itself."""
+"""The desktops people run: a dark preference told by the desktop portal, and Wayland
+compositors (weston, mutter) that keep the windows' places to themselves."""
 
 import os
 import re
