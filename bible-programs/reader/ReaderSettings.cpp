@@ -130,8 +130,11 @@ ReaderSettings::ReaderSettings(const QString &fileName,
     };
     const auto left = number(LeftKey), top = number(TopKey);
     const auto width = number(WidthKey), height = number(HeightKey);
-    if (left && top && width && height && *width > 0 && *height > 0)
-        m_windowPlace = QRect(*left, *top, *width, *height);
+    if (width && height && *width > 0 && *height > 0) {
+        m_windowSize = QSize(*width, *height);
+        if (left && top)
+            m_windowPlace = QRect(QPoint(*left, *top), *m_windowSize);
+    }
 
     m_writer = std::make_unique<Writer>(file, [this](const std::string &reason) {
         // Told on the thread that made the object, which owns m_told and the callback.
@@ -170,19 +173,27 @@ void ReaderSettings::setWordsOfChristInRed(bool on)
     m_writer->write(RedKey, on ? "true" : "false");
 }
 
+void ReaderSettings::writeNumber(const char *key, int value, std::optional<int> old)
+{
+    if (value != old)
+        m_writer->write(key, platform::formatProfileInteger(value));
+}
+
 void ReaderSettings::setWindowPlace(const QRect &place)
 {
-    const QRect before = m_windowPlace.value_or(QRect());
-    m_windowPlace = place;
-    const auto write = [this](const char *key, int value, int old, bool known) {
-        if (!known || value != old)
-            m_writer->write(key, platform::formatProfileInteger(value));
-    };
-    const bool known = before.isValid();
-    write(LeftKey, place.x(), before.x(), known);
-    write(TopKey, place.y(), before.y(), known);
-    write(WidthKey, place.width(), before.width(), known);
-    write(HeightKey, place.height(), before.height(), known);
+    const std::optional<QRect> before = std::exchange(m_windowPlace, place);
+    writeNumber(LeftKey, place.x(), before ? std::optional(before->x()) : std::nullopt);
+    writeNumber(TopKey, place.y(), before ? std::optional(before->y()) : std::nullopt);
+    setWindowSize(place.size());
+}
+
+void ReaderSettings::setWindowSize(const QSize &size)
+{
+    const std::optional<QSize> before = std::exchange(m_windowSize, size);
+    if (m_windowPlace)
+        m_windowPlace->setSize(size);
+    writeNumber(WidthKey, size.width(), before ? std::optional(before->width()) : std::nullopt);
+    writeNumber(HeightKey, size.height(), before ? std::optional(before->height()) : std::nullopt);
 }
 
 } // namespace reader

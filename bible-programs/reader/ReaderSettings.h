@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -29,7 +30,8 @@ namespace reader {
 //   read, and a setter writes "true" or "false" as those did.
 // - Left, Top, Width, Height: the window's place, whole numbers as TextSize is read: the
 //   top-left corner of its frame and the size of what is inside it. None unless all four are
-//   whole numbers and the size is at least 1 by 1.
+//   whole numbers and the size is at least 1 by 1. The size alone (Width and Height) is read
+//   the same way, with or without Left and Top.
 //
 // A setter changes the value at once and hands the write to a thread of the object's own, so
 // that a slow disk or another process holding the lock never stalls the caller; the newest
@@ -55,6 +57,7 @@ public:
     int textSize() const { return m_textSize; }
     bool wordsOfChristInRed() const { return m_wordsOfChristInRed; }
     std::optional<QRect> windowPlace() const { return m_windowPlace; }
+    std::optional<QSize> windowSize() const { return m_windowSize; }
 
     // A module name; one holding a line break, or quoted as a whole, cannot be stored and
     // fails as a write does.
@@ -64,15 +67,21 @@ public:
     void setWordsOfChristInRed(bool on);
     // Writes only the keys whose values change.
     void setWindowPlace(const QRect &place);
+    // Where the window's place is not known: Left and Top stay as they are.
+    void setWindowSize(const QSize &size);
 
 private:
     class Writer;
+
+    // Hands `value` to the writer unless it is `old`, the value that the key has.
+    void writeNumber(const char *key, int value, std::optional<int> old);
 
     QString m_fileName;
     QString m_translation;
     int m_textSize = DefaultTextSize;
     bool m_wordsOfChristInRed = true;
     std::optional<QRect> m_windowPlace;
+    std::optional<QSize> m_windowSize;
     std::function<void(const QString &)> m_firstFailure;
     bool m_told = false;
     // The context of the reports, so that none arrives once the object is gone.

@@ -7,6 +7,7 @@
 #include "ReaderKeys.h"
 #include "WordsOfChrist.h"
 
+#include "platform/vcl/WindowSystem.h"
 #include "resources/Pictures.h"
 
 #include <QClipboard>
@@ -221,9 +222,15 @@ bool ReaderWindow::event(QEvent *event)
 
 void ReaderWindow::closeEvent(QCloseEvent *event)
 {
-    // Kept as the user leaves it; a maximised or minimised window keeps its normal place.
-    if (!isMinimized() && !isMaximized() && !isFullScreen())
-        m_settings.setWindowPlace(QRect(pos(), size()));
+    // Kept as the user leaves it; a maximised or minimised window keeps its normal place. A
+    // Wayland compositor keeps the place to itself (Qt reports the screen's corner there), and
+    // the place that an X11 run left stays for the next one.
+    if (!isMinimized() && !isMaximized() && !isFullScreen()) {
+        if (platform::compositorPlacesWindows())
+            m_settings.setWindowSize(size());
+        else
+            m_settings.setWindowPlace(QRect(pos(), size()));
+    }
     QWidget::closeEvent(event);
 }
 
@@ -232,7 +239,7 @@ void ReaderWindow::placeOnScreen()
     // The window opens where it was closed, never larger than the screen it opens on leaves
     // room for: at a large scale the default size alone would be taller than the screen.
     const std::optional<QRect> kept = m_settings.windowPlace();
-    QRect place = kept.value_or(QRect(QPoint(), QSize(560, 640)));
+    QRect place = kept.value_or(QRect(QPoint(), m_settings.windowSize().value_or(QSize(560, 640))));
     QScreen *screen = kept ? QGuiApplication::screenAt(place.center()) : nullptr;
     if (!screen)
         screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();

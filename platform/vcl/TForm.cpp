@@ -166,12 +166,13 @@ void TForm::setModalResult(int result)
 
 void TForm::changeEvent(QEvent *event)
 {
-    // Some window managers offer to minimise any window, whatever its hints say; a dialog
-    // frame cannot be minimised, so it comes straight back.
-    if (event->type() == QEvent::WindowStateChange && m_dialogFrame
-        && (windowState() & Qt::WindowMinimized)) {
+    // Some window managers offer to minimise any window, whatever its hints say, and Qt's own
+    // title bar on Wayland offers to maximise it too; a dialog frame can be neither, so it comes
+    // straight back.
+    static constexpr Qt::WindowStates Refused = Qt::WindowMinimized | Qt::WindowMaximized;
+    if (event->type() == QEvent::WindowStateChange && m_dialogFrame && (windowState() & Refused)) {
         QTimer::singleShot(0, this, [this] {
-            setWindowState(windowState() & ~Qt::WindowMinimized);
+            setWindowState(windowState() & ~Refused);
             if (isVisible())
                 showNormal();
         });

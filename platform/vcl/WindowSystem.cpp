@@ -86,12 +86,6 @@ std::uint8_t xinputOpcode(xcb_connection_t *connection)
 
 } // namespace
 
-bool compositorPlacesWindows()
-{
-    // Qt's Wayland plugins are "wayland", "wayland-egl", "wayland-brcm" and so on.
-    return qGuiApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 void watchUserTime()
 {
     xcb_connection_t *connection = onX11() ? x11Connection() : nullptr;

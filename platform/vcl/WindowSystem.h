@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #pragma once
 
+#include <QGuiApplication>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,8 +13,13 @@ namespace platform {
 // Whether the window system in use keeps the placing and stacking of windows to itself, as a
 // Wayland compositor does: a client there can neither learn nor choose where its window
 // stands, nor keep it above other windows. False on X11 and where no window system is loaded
-// yet. Needs the application object for a true answer.
-bool compositorPlacesWindows();
+// yet. Needs the application object for a true answer. Inline, so that the reader asks it
+// without linking the forms.
+inline bool compositorPlacesWindows()
+{
+    // Qt's Wayland plugins are "wayland", "wayland-egl", "wayland-brcm" and so on.
+    return qGuiApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 // Starts keeping the X server time of the user's latest key or button event in this program.
 // Does nothing off X11. Call once, after the application object is created.

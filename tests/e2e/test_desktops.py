@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # SPDX-FileCopyrightText: 2026 The Pelarin developers
-"""The desktops people run: a dark preference told by the desktop portal, and a Wayland
-compositor that keeps the windows' places to itself."""
+"""The desktops people run: a dark preference told by the desktop portal, and Wayland
+compositors (weston, mutter) that keep the windows' places to themselves."""
 
 import os
 import re
@@ -90,25 +90,31 @@ class DarkPreference(ProgramTestCase):
         self.assertEqual(process.wait(timeout=10), 0)
 
 
+def start_compositor(test, command):
+    """Starts the Wayland compositor `command` (its socket given as {socket}) in a runtime
+    folder of its own, and points the test's programs at it."""
+    runtime = tempfile.mkdtemp(dir=os.environ["XDG_RUNTIME_DIR"])
+    os.chmod(runtime, 0o700)
+    compositor = subprocess.Popen([part.format(socket="pelarin-test") for part in command],
+                                  env={**test.env, "XDG_RUNTIME_DIR": runtime},
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    test.processes.append(compositor)
+    wait_for("the compositor's socket",
+             lambda: os.path.exists(os.path.join(runtime, "pelarin-test")), timeout=20)
+    test.env["XDG_RUNTIME_DIR"] = runtime
+    test.env["WAYLAND_DISPLAY"] = "pelarin-test"
+    # The sanitizer runtime's own allocations show as theirs only with full stacks.
+    test.env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
+    test.env["LSAN_OPTIONS"] += ":print_suppressions=0"
+
+
 class Wayland(ProgramTestCase):
     """Pelarin on weston's headless backend: no place of a window is known there."""
 
     def setUp(self):
         super().setUp()
-        self.runtime = tempfile.mkdtemp(dir=os.environ["XDG_RUNTIME_DIR"])
-        os.chmod(self.runtime, 0o700)
-        weston = subprocess.Popen(
-            ["weston", "--backend=headless-backend.so", "--socket=pelarin-test", "--idle-time=0"],
-            env={**self.env, "XDG_RUNTIME_DIR": self.runtime},
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.processes.append(weston)
-        wait_for("weston's socket",
-                 lambda: os.path.exists(os.path.join(self.runtime, "pelarin-test")))
-        self.env["XDG_RUNTIME_DIR"] = self.runtime
-        self.env["WAYLAND_DISPLAY"] = "pelarin-test"
-        # The sanitizer runtime's own allocations show as theirs only with full stacks.
-        self.env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
-        self.env["LSAN_OPTIONS"] += ":print_suppressions=0"
+        start_compositor(self, ["weston", "--backend=headless-backend.so", "--socket={socket}",
+                                "--idle-time=0"])
 
     def refusing_display(self):
         """An X server that wants an authority that the program is not given."""
@@ -156,6 +162,48 @@ class Wayland(ProgramTestCase):
                 self.assertEqual((process.returncode, err, out), (0, "", ""))
                 with open(settings) as f:
                     self.assertEqual(f.read(), "[Pelarin]\nLeft=300\nTop=200\nOnTop=1\n")
+
+
+class ReaderOnWayland(ProgramTestCase):
+    """The reader as a client of mutter's Wayland compositor, nested in the test's X display,
+    closed by the user with mutter's key for it."""
+
+    def setUp(self):
+        super().setUp()
+        self.addCleanup(self.stop_readers)
+        # A close key that openbox, outside, leaves to mutter.
+        keyfile = os.path.join(self.env["XDG_CONFIG_HOME"], "glib-2.0", "settings", "keyfile")
+        os.makedirs(os.path.dirname(keyfile))
+        with open(keyfile, "w") as f:
+            f.write("[org/gnome/desktop/wm/keybindings]\nclose=['<Control><Alt>w']\n")
+        self.env["GSETTINGS_BACKEND"] = "keyfile"
+        start_compositor(self, ["mutter", "--nested", "--wayland", "--no-x11", "--sm-disable",
+                                "--wayland-display={socket}"])
+        self.nested = wait_for("mutter's window", lambda: find_window("mutter"), timeout=20)
+
+    # Closed there, the reader wrote the place that Qt reports on Wayland, Left=-3 Top=-30
+    # (the screen's corner less the frame), and the next X11 run opened it in the corner.
+    def test_the_reader_keeps_left_and_top_as_the_file_has_them(self):
+        settings = os.path.join(self.env["XDG_CONFIG_HOME"], "pelarin-reader.ini")
+        with open(settings, "w") as f:
+            f.write("[Reader]\nLeft=300\nTop=200\nWidth=500\nHeight=400\n")
+        self.start("pelarin", "-platform", "wayland", fake_time="2026-10-03 08:00:00")
+        do_action(accessible_app("pelarin"), "push button", "Matthew 5-6")
+        import pyatspi
+        app = accessible_app("qvwin", timeout=30)
+
+        def the_window():
+            return next((node for node in app if node is not None
+                         and node.name == "Matthew 5-6 (KJV)"), None)
+        reader = wait_for("the reader's window", the_window)
+        # Mutter's key goes to the window with the keyboard focus.
+        wait_for("the reader in front",
+                 lambda: reader.getState().contains(pyatspi.STATE_ACTIVE), timeout=20)
+        run("wmctrl", "-i", "-a", hex(self.nested))
+        run("xdotool", "key", "ctrl+alt+w")
+        wait_for("the reader gone", lambda: not self.readers(), timeout=20)
+        with open(settings) as f:
+            self.assertEqual(f.read(), "[Reader]\nLeft=300\nTop=200\nWidth=500\nHeight=400\n")
 
 
 if __name__ == "__main__":

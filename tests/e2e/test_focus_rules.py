@@ -167,12 +167,6 @@ class FocusRules(ProgramTestCase):
         stage = subprocess.Popen([first_stage], env={**self.env, "DESKTOP_STARTUP_ID": startup_id})
         self.assertEqual(stage.wait(timeout=10), 0)
 
-    def start_first_stage(self, startup_id):
-        """A start of the reader's first stage, as a press makes it, with that startup ID."""
-        first_stage = os.path.join(os.environ["PELARIN_DRIVES"], "c", "qvwin", "qvwin")
-        stage = subprocess.Popen([first_stage], env={**self.env, "DESKTOP_STARTUP_ID": startup_id})
-        self.assertEqual(stage.wait(timeout=10), 0)
-
 
 if __name__ == "__main__":
     unittest.main()

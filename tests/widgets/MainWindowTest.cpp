@@ -80,6 +80,28 @@ private slots:
         QCOMPARE(form->VerseButton1->text(), QStringLiteral("1 Peter 1-5"));
     }
 
+    // Qt's own title bar on Wayland has both boxes whatever the window's hints, and its
+    // maximise box moved the window into the screen's corner.
+    void frameCannotMinimiseOrMaximise_data()
+    {
+        QTest::addColumn<Qt::WindowState>("state");
+        QTest::newRow("minimised") << Qt::WindowMinimized;
+        QTest::newRow("maximised") << Qt::WindowMaximized;
+    }
+
+    void frameCannotMinimiseOrMaximise()
+    {
+        QFETCH(Qt::WindowState, state);
+        auto form = makeForm();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->setWindowState(state);
+        QCOMPARE(form->windowState(), state);
+        QTRY_COMPARE(form->windowState(), Qt::WindowNoState);
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->size(), QSize(201, 51));
+    }
+
     void tabOrderFollowsTheLayout()
     {
         auto form = makeForm();

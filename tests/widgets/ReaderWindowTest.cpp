@@ -460,6 +460,26 @@ private slots:
                  before + "WordsOfChristInRed=false\r\n");
     }
 
+    // Closed on Wayland, the reader wrote the screen's corner that Qt reports there as its
+    // place, and the next X11 run opened it there. Its size alone is written, and read back
+    // with or without a place.
+    void keepsTheSizeWhereThePlaceIsUnknown()
+    {
+        tests::writeBytes(m_settings.toStdString(),
+                          "[Reader]\nLeft=300\nTop=200\nWidth=500\nHeight=400\n");
+        {
+            reader::ReaderSettings settings(m_settings, {});
+            settings.setWindowSize(QSize(420, 330));
+            QCOMPARE(settings.windowPlace(), QRect(300, 200, 420, 330));
+        }
+        QCOMPARE(tests::readBytes(m_settings.toStdString()),
+                 "[Reader]\nLeft=300\nTop=200\nWidth=420\nHeight=330\n");
+
+        tests::writeBytes(m_settings.toStdString(), "[Reader]\nWidth=420\nHeight=330\n");
+        auto window = openReader();
+        QCOMPARE(window->size(), QSize(420, 330));
+    }
+
     // A FIFO in the file's place blocked the reader in opening it, before it served.
     void aFifoInPlaceDoesNotBlock()
     {
