@@ -5,6 +5,7 @@
 #include "platform/win32/WideText.h"
 #include "windows/ButtonFace.h"
 #include "windows/FormWindow.h"
+#include "windows/LayoutFont.h"
 #include "windows/Pictures.h"
 #include "windows/StoredLayout.h"
 #include "windows/Unit2.h"
@@ -92,9 +93,7 @@ TForm1::TForm1(TForm1Services services)
     m_window = win32ui::createFormWindow(WindowClass, &win32ui::formProcedure<TForm1>,
                                          win32ui::storedControl("Form1", "Form1"), WS_OVERLAPPED,
                                          m_icon, this);
-    m_font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                         DEFAULT_PITCH | FF_DONTCARE, L"System");
+    m_font = win32ui::layoutFont(L"System", 13, false);
     createControls();
     win32ui::guarded([this] { FormCreate(); });
     aimAtMidnight();
