@@ -47,12 +47,14 @@ struct ControlPlace {
     const char *panel; // nullptr: on the window itself
     const char *name;
     const char *glyph; // nullptr: the button shows its caption
+    // The window text that a screen reader reads, where the control shows none: the owner-
+    // drawn buttons draw their glyph instead, and the check box's 16 pixels hold the box alone.
     const wchar_t *accessibleName;
 };
 
 // In tab order.
 const ControlPlace Places[] = {
-    {IdCheckBox, nullptr, "CheckBox", nullptr, L""},
+    {IdCheckBox, nullptr, "CheckBox", nullptr, L"Keep on top"},
     {IdAboutButton1, "Panel1", "AboutButton1", "emblem", L"About Pelarin"},
     {IdUpButton1, "Panel2", "UpButton1", "left", L"Previous day"},
     {IdDownButton1, "Panel3", "DownButton1", "right", L"Next day"},
