@@ -5,6 +5,7 @@
 #include "platform/win32/WideText.h"
 #include "windows/ButtonFace.h"
 #include "windows/FormWindow.h"
+#include "windows/LayoutFont.h"
 #include "windows/Pictures.h"
 #include "windows/StoredLayout.h"
 #include "windows/Unit2.h"
@@ -46,12 +47,14 @@ struct ControlPlace {
     const char *panel; // nullptr: on the window itself
     const char *name;
     const char *glyph; // nullptr: the button shows its caption
+    // The window text that a screen reader reads, where the control shows none: the owner-
+    // drawn buttons draw their glyph instead, and the check box's 16 pixels hold the box alone.
     const wchar_t *accessibleName;
 };
 
 // In tab order.
 const ControlPlace Places[] = {
-    {IdCheckBox, nullptr, "CheckBox", nullptr, L""},
+    {IdCheckBox, nullptr, "CheckBox", nullptr, L"Keep on top"},
     {IdAboutButton1, "Panel1", "AboutButton1", "emblem", L"About Pelarin"},
     {IdUpButton1, "Panel2", "UpButton1", "left", L"Previous day"},
     {IdDownButton1, "Panel3", "DownButton1", "right", L"Next day"},
@@ -92,9 +95,7 @@ TForm1::TForm1(TForm1Services services)
     m_window = win32ui::createFormWindow(WindowClass, &win32ui::formProcedure<TForm1>,
                                          win32ui::storedControl("Form1", "Form1"), WS_OVERLAPPED,
                                          m_icon, this);
-    m_font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                         DEFAULT_PITCH | FF_DONTCARE, L"System");
+    m_font = win32ui::layoutFont(L"System", 13, false);
     createControls();
     win32ui::guarded([this] { FormCreate(); });
     aimAtMidnight();

@@ -4,6 +4,7 @@
 
 #include "windows/ButtonFace.h"
 #include "windows/FormWindow.h"
+#include "windows/LayoutFont.h"
 #include "windows/Pictures.h"
 #include "windows/StoredLayout.h"
 
@@ -47,17 +48,17 @@ TAboutBox::TAboutBox()
                                          win32ui::storedControl("AboutBox", "AboutBox"), WS_POPUP,
                                          m_icon, this);
     // The labels' and the button's own font; the dialog's System font shows nowhere.
-    m_font = CreateFontW(-11, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                         DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+    m_font = win32ui::layoutFont(L"MS Sans Serif", 11, true);
     for (const Label &label : Labels) {
+        // Each label sizes itself to its text, from its stored place.
         const RECT place = onDialog(label.name);
         const std::wstring text = win32ui::storedControl("AboutBox", label.name).caption();
+        const SIZE size =
+            win32ui::labelSize(m_font, text, place.right - place.left, label.wordWrap);
         HWND child = CreateWindowExW(
             0, L"STATIC", text.c_str(),
             WS_CHILD | WS_VISIBLE | SS_NOPREFIX | (label.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP),
-            place.left, place.top, place.right - place.left, place.bottom - place.top, m_window,
-            nullptr, instance, nullptr);
+            place.left, place.top, size.cx, size.cy, m_window, nullptr, instance, nullptr);
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
     }
     const win32ui::StoredControl &ok = win32ui::storedControl("AboutBox", "OKButton");

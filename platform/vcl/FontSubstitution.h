@@ -2,19 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #pragma once
 
+#include "platform/vcl/FontFamilies.h"
+
 #include <QFont>
 #include <QString>
 
 class QWidget;
 
 namespace platform {
-
-// The families that stand in for the old system's faces. "System" becomes Liberation Sans
-// (fonts-liberation2), narrow enough for every reading to fit the verse button; "MS Sans Serif"
-// becomes DejaVu Sans (fonts-dejavu-core), whose wider letters break the About dialog's lines
-// where the old face broke them.
-inline constexpr const char *SystemFamily = "Liberation Sans";
-inline constexpr const char *SansSerifFamily = "DejaVu Sans";
 
 // The stand-in for a font of the old system, given its face name, its character height in
 // pixels and whether it is bold. "System" is bold by nature; other faces get the sans.

@@ -239,6 +239,15 @@ class Program(unittest.TestCase):
         desktop.drive("key", "TForm1", "space")
         self.assertTrue(poll(lambda: desktop.drive("text", str(DATE)) != before))
 
+    def test_the_unlabelled_controls_have_names_for_a_screen_reader(self):
+        # A screen reader reads a button's or a check box's text; the window draws none of it.
+        self.start()
+        names = {control: desktop.drive("text", str(control))
+                 for control in (CHECK_BOX, ABOUT, UP, DOWN)}
+        self.assertEqual(names, {CHECK_BOX: "Keep on top", ABOUT: "About Pelarin",
+                                 UP: "Previous day", DOWN: "Next day"})
+        desktop.screenshot("names")
+
     def test_a_failed_write_shows_one_message_box(self):
         # A folder where the file should be: the system cannot write it.
         self.settings.mkdir(parents=True)
