@@ -29,14 +29,49 @@ QString fromSword(const char *text)
     return text ? QString::fromUtf8(text) : QString();
 }
 
+// Removes the spaces before the first word of `html` and after its last, also those inside the
+// tags that open or close it.
+void trimWords(QString &html)
+{
+    qsizetype at = 0;
+    while (at < html.size()) {
+        if (html.at(at) == u'<') {
+            const qsizetype end = html.indexOf(u'>', at);
+            if (end < 0)
+                return;
+            at = end + 1;
+        } else if (html.at(at).isSpace()) {
+            html.remove(at, 1);
+        } else {
+            break;
+        }
+    }
+    qsizetype end = html.size();
+    while (end > at) {
+        if (html.at(end - 1) == u'>') {
+            const qsizetype open = html.lastIndexOf(u'<', end - 1);
+            if (open < at)
+                return;
+            end = open;
+        } else if (html.at(end - 1).isSpace()) {
+            html.remove(--end, 1);
+        } else {
+            break;
+        }
+    }
+}
+
 // A verse as HTML of its own: the line breaks that end the library's paragraphs and poetry lines
-// go, as every verse is a paragraph.
+// go, as every verse is a paragraph, and so do the spaces around its words, which the library
+// leaves inside its tags (red words of Christ begin with one, poetry lines end with one): they
+// would stand as a second space after the verse's number, and end a copied line.
 QString verseHtml(const sword::SWBuf &rendered)
 {
     QString html = fromSword(rendered.c_str()).trimmed();
     static const QString Break = QStringLiteral("<br />");
     while (html.endsWith(Break))
         html = html.chopped(Break.size()).trimmed();
+    trimWords(html);
     return html;
 }
 

@@ -95,6 +95,10 @@ class VerseLink(ProgramTestCase):
         process, window, app = self.open_pelarin("2024-02-29 08:00:00")
         do_action(app, "push button", "Leap Year")
         wait_for("the reader started", lambda: self.serving())
+        # The reader says why it shows nothing, under its own name.
+        wait_for("the reader's window", lambda: find_window("Pelarin Reader"))
+        wait_for("its message", lambda: passage_text().startswith("No reading has been sent."))
+        self.assertIsNone(find_window("qvwin"))
         # The next day's press goes over the same bus after it: if the leap day had sent
         # anything, it would stand first in the record.
         do_action(app, "push button", "Next day")

@@ -96,6 +96,12 @@ private slots:
             << "Genesis 1-2" << QStringList{"Genesis 1", "Genesis 2"} << 31 + 25
             << "1 In the beginning God created the heaven and the earth."
             << "25 And they were both naked, the man and his wife, and were not ashamed.";
+        // Red words of Christ begin some verses: still one space after the number.
+        QTest::newRow("words of Christ")
+            << "Matthew 5" << QStringList{"Matthew 5"} << 48
+            << "1 And seeing the multitudes, he went up into a mountain: and when he was set, his "
+               "disciples came unto him:"
+            << "48 Be ye therefore perfect, even as your Father which is in heaven is perfect.";
         QTest::newRow("book of one chapter")
             << "Jude" << QStringList{"Jude"} << 25
             << "1 Jude, the servant of Jesus Christ, and brother of James, to them that are "

@@ -252,6 +252,20 @@ private slots:
             << "Amen."
             << "The elder"
             << "Amen.\n3 John\n1 The elder (2 John 13\u20133 John 1, KJV)";
+        // The spaces that the library leaves at the ends of a poetry line or of red words of
+        // Christ are no part of the copy.
+        QTest::newRow("poetry lines")
+            << "Psalms 120"
+            << "In my distress"
+            << "deceitful tongue."
+            << "In my distress I cried unto the LORD, and he heard me.\n"
+               "2 Deliver my soul, O LORD, from lying lips, and from a deceitful tongue. "
+               "(Psalms 120:1-2, KJV)";
+        QTest::newRow("words of Christ")
+            << "Matthew 5"
+            << "saying,"
+            << "poor in spirit"
+            << "saying,\n3 Blessed are the poor in spirit (Matthew 5:2-3, KJV)";
         QTest::newRow("a book of one chapter")
             << "Jude"
             << "Mercy"
