@@ -41,6 +41,8 @@ int main(int argc, char *argv[])
     served::settleSessionBus(Program);
 
     QApplication application(argc, argv);
+    // Its menu entry, by which desktops name and group its window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.pelarin.Reader"));
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     served::SingleInstance instance(Program);

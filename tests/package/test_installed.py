@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # SPDX-FileCopyrightText: 2026 The Pelarin developers
-"""The program as the Debian package installs it: the menu entry and what it names, the
+"""The program as the Debian package installs it: the menu entries and what they name, the
 command line, and the window with a press that reaches the installed Bible program."""
 
 import os
@@ -16,7 +16,7 @@ sys.path.insert(1, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import package
 from desktop import (ProgramTestCase, accessible_app, bus_owner_pid, do_action, find_window,
-                     run, wait_for, xprop)
+                     passage_text, run, wait_for, xprop)
 
 PACKAGE_DIR = os.environ["PELARIN_PACKAGE_DIR"]
 ROOT = package.installed_root(PACKAGE_DIR)
@@ -29,9 +29,9 @@ def installed(path):
     return os.path.join(ROOT, path.lstrip("/"))
 
 
-def desktop_entry():
+def desktop_entry(app_id=APP_ID):
     entry = {}
-    with open(installed(f"/usr/share/applications/{APP_ID}.desktop")) as f:
+    with open(installed(f"/usr/share/applications/{app_id}.desktop")) as f:
         for line in f:
             key, equals, value = line.rstrip("\n").partition("=")
             if equals and not key.startswith("#"):
@@ -137,6 +137,16 @@ class InstalledProgram(ProgramTestCase):
 
         self.close_window(window)
         self.assertEqual(process.wait(timeout=10), 0)
+
+    def test_the_reader_from_its_menu_entry_opens_without_a_reading(self):
+        entry = desktop_entry("org.pelarin.Reader")
+        self.assertEqual(entry["Exec"], "/usr/libexec/pelarin/drives/c/qvwin/qvwin")
+        self.start(installed(entry["Exec"]))
+        window = wait_for("the reader's window", lambda: find_window("Pelarin Reader"))
+        self.assertEqual(re.findall(r'"([^"]*)"', xprop(window, "WM_CLASS"))[1],
+                         entry["StartupWMClass"])
+        wait_for("its message", lambda: passage_text().startswith("No reading has been sent."))
+        self.assertIsNotNone(bus_owner_pid(READER_SERVICE))
 
 
 if __name__ == "__main__":
