@@ -4,7 +4,8 @@
 ; The Windows installer: Pelarin in Program Files\Pelarin, its entry in the Start menu and in
 ; the system's list of programs, and an uninstaller that takes away what this put there. The
 ; user's settings (pelarin.ini in the application data) are the user's and stay.
-; makensis -DVERSION=... -DPROGRAM=pelarin.exe -DLICENCE=LICENSE -DOUTFILE=... installer.nsi
+; makensis -DVERSION=... -DPROGRAM=pelarin.exe -DICON=pelarin.ico -DLICENCE=LICENSE
+;          -DOUTFILE=... installer.nsi
 
 Unicode true
 ; 64-bit: the program is, and a 64-bit system need run no 32-bit installer.
@@ -15,6 +16,9 @@ SetCompressor /SOLID lzma
 
 Name "Pelarin"
 OutFile "${OUTFILE}"
+; The program's own icon, on the installer and the uninstaller alike.
+Icon "${ICON}"
+UninstallIcon "${ICON}"
 InstallDir "$PROGRAMFILES64\Pelarin"
 RequestExecutionLevel admin
 ShowInstDetails nevershow
