@@ -192,32 +192,32 @@ private:
 
     void setDevices(std::uint32_t capabilities)
     {
-        const bool release = m_seatVersion >= WL_POINTER_RELEASE_SINCE_VERSION;
-        const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
-        if (pointer && !m_pointer) {
-            m_pointer = wl_seat_get_pointer(m_seat);
-            wl_pointer_add_listener(m_pointer, &PointerListener, this);
-        } else if (!pointer && m_pointer) {
-            release ? wl_pointer_release(m_pointer) : wl_pointer_destroy(m_pointer);
-            m_pointer = nullptr;
+        follow(m_pointer, capabilities & WL_SEAT_CAPABILITY_POINTER, wl_seat_get_pointer,
+               wl_pointer_add_listener, &PointerListener, wl_pointer_release, wl_pointer_destroy);
+        follow(m_keyboard, capabilities & WL_SEAT_CAPABILITY_KEYBOARD, wl_seat_get_keyboard,
+               wl_keyboard_add_listener, &KeyboardListener, wl_keyboard_release,
+               wl_keyboard_destroy);
+        follow(m_touch, capabilities & WL_SEAT_CAPABILITY_TOUCH, wl_seat_get_touch,
+               wl_touch_add_listener, &TouchListener, wl_touch_release, wl_touch_destroy);
+        if (!m_pointer)
             m_pointerFocus = nullptr;
-        }
-        const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
-        if (keyboard && !m_keyboard) {
-            m_keyboard = wl_seat_get_keyboard(m_seat);
-            wl_keyboard_add_listener(m_keyboard, &KeyboardListener, this);
-        } else if (!keyboard && m_keyboard) {
-            release ? wl_keyboard_release(m_keyboard) : wl_keyboard_destroy(m_keyboard);
-            m_keyboard = nullptr;
+        if (!m_keyboard)
             m_keyboardFocus = nullptr;
-        }
-        const bool touch = capabilities & WL_SEAT_CAPABILITY_TOUCH;
-        if (touch && !m_touch) {
-            m_touch = wl_seat_get_touch(m_seat);
-            wl_touch_add_listener(m_touch, &TouchListener, this);
-        } else if (!touch && m_touch) {
-            release ? wl_touch_release(m_touch) : wl_touch_destroy(m_touch);
-            m_touch = nullptr;
+    }
+
+    // Asks the seat for `device` when it has one, and gives it back when it has none now.
+    template <typename Device, typename Listener>
+    void follow(Device *&device, bool present, Device *(*get)(wl_seat *),
+                int (*listen)(Device *, const Listener *, void *), const Listener *listener,
+                void (*release)(Device *), void (*destroy)(Device *))
+    {
+        if (present && !device) {
+            device = get(m_seat);
+            listen(device, listener, this);
+        } else if (!present && device) {
+            // Pointer, keyboard and touch have their release request since version 3.
+            (m_seatVersion >= WL_POINTER_RELEASE_SINCE_VERSION ? release : destroy)(device);
+            device = nullptr;
         }
     }
 
