@@ -12,6 +12,7 @@ what=${1:-run}
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           qt6-qpa-plugins fonts-liberation2 fonts-dejavu-core dbus
           libxcb1-dev                               # the frame request and the display probe
+          libwayland-dev libwayland-bin wayland-protocols qt6-base-private-dev  # Wayland focus tokens
           libsword-dev)                             # the Bible reader
 packages+=(sword-text-kjv)                        # the King James text of the Bible reader
 

@@ -3,6 +3,7 @@
 #include "WindowSystem.h"
 
 #include "platform/exec/StartupId.h"
+#include "platform/vcl/WaylandActivation.h"
 #include "platform/vcl/X11Connection.h"
 
 #include <QAbstractNativeEventFilter>
@@ -10,6 +11,7 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -88,6 +90,7 @@ std::uint8_t xinputOpcode(xcb_connection_t *connection)
 
 void watchUserTime()
 {
+    watchWaylandInput();
     xcb_connection_t *connection = onX11() ? x11Connection() : nullptr;
     if (!connection)
         return;
@@ -105,6 +108,11 @@ std::vector<std::string> startedProgramWindowSystem()
     std::vector<std::string> env;
     if (compositorPlacesWindows()) {
         env.emplace_back("QT_QPA_PLATFORM=wayland");
+        // The compositor answers at once; one that does not must not hold up the press.
+        constexpr std::chrono::milliseconds Patience(500);
+        const std::string token = activationTokenForLastPress(Patience);
+        if (!token.empty())
+            env.push_back(std::string(ActivationTokenVariable) + "=" + token);
         return env;
     }
     if (!onX11())

@@ -21,8 +21,9 @@ inline bool compositorPlacesWindows()
     return qGuiApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-// Starts keeping the X server time of the user's latest key or button event in this program.
-// Does nothing off X11. Call once, after the application object is created.
+// Starts keeping the X server time of the user's latest key or button event in this program,
+// or on Wayland the serial of the latest press (watchWaylandInput). Does nothing elsewhere.
+// Call once, after the application object is created.
 void watchUserTime();
 
 // The time that watchUserTime keeps; 0 before the first such event, and off X11.
@@ -32,8 +33,10 @@ std::uint32_t lastUserTime();
 // so that it shows itself where this program does and comes forward with the focus that the
 // action asked for: QT_QPA_PLATFORM naming the window system in use (X11 or Wayland only, so
 // that a reader on a Wayland desktop opens where the focus rules of X11 apply when we do),
-// and, on X11 after a user's event, a DESKTOP_STARTUP_ID carrying that event's time. A
-// running program that the started one hands the ID to uses it the same way.
+// and, on X11 after a user's event, a DESKTOP_STARTUP_ID carrying that event's time, on
+// Wayland after a press an XDG_ACTIVATION_TOKEN that the compositor gave for it (none when it
+// gives none within half a second). A running program that the started one hands the ID or
+// the token to uses it the same way.
 std::vector<std::string> startedProgramWindowSystem();
 
 } // namespace platform

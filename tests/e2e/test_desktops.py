@@ -205,6 +205,55 @@ class ReaderOnWayland(ProgramTestCase):
         with open(settings) as f:
             self.assertEqual(f.read(), "[Reader]\nLeft=300\nTop=200\nWidth=500\nHeight=400\n")
 
+    def at_rest(self):
+        """Waits until mutter's output stops changing: it zooms a window in as it opens."""
+        last = [None]
+
+        def unchanged():
+            now = run("import", "-window", str(self.nested), "-format", "%#", "info:")
+            still, last[0] = now == last[0], now
+            return still
+        wait_for("mutter's output at rest", unchanged, interval=0.1)
+
+    # A press brought a running reader nowhere: the compositor grants the focus only for a
+    # token that names the press, and Pelarin asked for none.
+    def test_a_running_reader_comes_forward_for_a_press(self):
+        import pyatspi
+        os.makedirs(self.env["XDG_CONFIG_HOME"], exist_ok=True)
+        # Small enough that mutter opens it clear of Pelarin's title bar and verse button.
+        with open(os.path.join(self.env["XDG_CONFIG_HOME"], "pelarin-reader.ini"), "w") as f:
+            f.write("[Reader]\nWidth=400\nHeight=300\n")
+        self.start("pelarin", "-platform", "wayland", fake_time="2026-10-03 08:00:00")
+        pelarin = next(node for node in accessible_app("pelarin") if node is not None)
+        wait_for("Pelarin in front", lambda: pelarin.getState().contains(pyatspi.STATE_ACTIVE),
+                 timeout=20)
+
+        # Where mutter puts the first window of its output: the title bar and the verse button,
+        # in the nested window.
+        def click(x, y):
+            run("xdotool", "mousemove", "--window", str(self.nested), str(x), str(y), "click", "1")
+        self.at_rest()
+        click(212, 69)
+        app = accessible_app("qvwin", timeout=30)
+        reader = wait_for("the reader's window", lambda: next(
+            (node for node in app if node is not None and node.name == "Matthew 5-6 (KJV)"), None))
+        wait_for("the started reader in front",
+                 lambda: reader.getState().contains(pyatspi.STATE_ACTIVE), timeout=20)
+        [started] = self.readers()
+        with open(f"/proc/{started}/environ", "rb") as f:
+            tokens = [e for e in f.read().split(b"\0") if e.startswith(b"XDG_ACTIVATION_TOKEN=")]
+        self.assertEqual(len(tokens), 1)
+
+        # The user turns back to Pelarin and presses again: the reader runs.
+        self.at_rest()
+        click(148, 15)
+        wait_for("Pelarin in front again", lambda: pelarin.getState().contains(
+            pyatspi.STATE_ACTIVE) and not reader.getState().contains(pyatspi.STATE_ACTIVE))
+        click(212, 69)
+        wait_for("the running reader in front", lambda: reader.getState().contains(
+            pyatspi.STATE_ACTIVE) and not pelarin.getState().contains(pyatspi.STATE_ACTIVE))
+        self.assertEqual(self.readers(), [started])
+
 
 if __name__ == "__main__":
     unittest.main()
