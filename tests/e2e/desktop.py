@@ -288,8 +288,9 @@ class ProgramTestCase(unittest.TestCase):
             # File times stay real: faked ones make fontconfig rewrite its caches, and the
             # next program then rescans every font folder.
             env["NO_FAKE_STAT"] = "1"
-        # Output goes to a file: a pipe that nobody reads would stall the program once full.
-        log = open(os.path.join(self.home.name, f"{program}.log"), "a")
+        # Output goes to a file in the test's home (also for a program named by its whole path):
+        # a pipe that nobody reads would stall the program once full.
+        log = open(os.path.join(self.home.name, f"{os.path.basename(program)}.log"), "a")
         self.addCleanup(log.close)
         process = subprocess.Popen(command, env={**self.env, **env},
                                    stdout=log, stderr=subprocess.STDOUT)
