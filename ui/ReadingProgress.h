@@ -15,7 +15,6 @@
 
 #include <string>
 
-class QMenu;
 class QPoint;
 class TForm1;
 
