@@ -208,20 +208,16 @@ def reader_window(state):
     return None
 
 
+def passage_document(app):
+    """The Bible reader's passage document in the accessible application `app`, or None."""
+    import pyatspi
+    return pyatspi.findDescendant(app, lambda node: node is not None and node.name == "Passage"
+                                  and node.getRole() == pyatspi.ROLE_DOCUMENT_FRAME)
+
+
 def passage_text():
     """The Bible reader's text as a screen reader reads it ("" while there is none)."""
-    def find(node):
-        for child in node:
-            if child is None:
-                continue
-            if child.name == "Passage":
-                return child
-            hit = find(child)
-            if hit is not None:
-                return hit
-        return None
-
-    passage = find(accessible_app("qvwin"))
+    passage = passage_document(accessible_app("qvwin"))
     if passage is None:
         return ""
     text = passage.queryText()

@@ -9,7 +9,8 @@ import select
 import subprocess
 import unittest
 
-from desktop import ProgramTestCase, accessible_app, find_window, run, wait_for
+from desktop import (ProgramTestCase, accessible_app, find_window, passage_document, run,
+                     wait_for)
 
 
 def server_time():
@@ -55,24 +56,17 @@ def holds_the_keyboard_focus(app):
     return find(app)
 
 
-def the_passage(app):
-    """The reader's passage document in the accessible application `app`, or None."""
-    import pyatspi
-    return pyatspi.findDescendant(app, lambda node: node is not None and node.name == "Passage"
-                                  and node.getRole() == pyatspi.ROLE_DOCUMENT_FRAME)
-
-
 def top_of_first_verse(app):
     """Where on the screen the first verse of the passage stands now."""
     import pyatspi
-    verse = the_passage(app).getChildAtIndex(1)
+    verse = passage_document(app).getChildAtIndex(1)
     return verse.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y
 
 
 def reads_on_with_page_down(app):
     """Whether the text has the keys: Page Down scrolls it."""
     import pyatspi
-    if not the_passage(app).getState().contains(pyatspi.STATE_FOCUSED):
+    if not passage_document(app).getState().contains(pyatspi.STATE_FOCUSED):
         return False
     before = top_of_first_verse(app)
     run("xdotool", "key", "Next")
