@@ -10,7 +10,6 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include <cstdlib>
 #include <memory>
 
 using reader::ReaderWindow;
@@ -46,9 +45,7 @@ private:
 private slots:
     void init()
     {
-        m_home = std::make_unique<tests::TempFolder>();
-        ::setenv("HOME", m_home->path().c_str(), 1);
-        ::unsetenv("SWORD_PATH");
+        m_home = readerdriver::freshHome();
         m_window = std::make_unique<ReaderWindow>(m_home->qFilePath("reader.ini"));
         m_window->show();
     }
