@@ -3,14 +3,13 @@
 #include "bible-programs/reader/ReaderWindow.h"
 
 #include "tests/support/TempFolder.h"
+#include "tests/widgets/ReaderDriver.h"
 
 #include <QAccessible>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 
-#include <cstdlib>
 #include <memory>
 
 using reader::ReaderWindow;
@@ -34,30 +33,19 @@ private:
     std::unique_ptr<tests::TempFolder> m_home;
     std::unique_ptr<ReaderWindow> m_window;
 
-    QTextBrowser *view() const
-    {
-        return m_window->findChild<QTextBrowser *>(QStringLiteral("text"));
-    }
+    QTextBrowser *view() const { return readerdriver::text(*m_window); }
 
     QAccessibleInterface *passage() const { return QAccessible::queryAccessibleInterface(view()); }
 
-    // Shows `reading` and waits until all of it is on show.
     bool showAndWait(const QString &reading)
     {
-        QTextDocument *before = view()->document();
-        QSignalSpy changed(before, &QTextDocument::contentsChanged);
-        m_window->showReading(reading);
-        return QTest::qWaitFor([&] { return view()->document() != before || !changed.isEmpty(); },
-                               20000)
-            && QTest::qWaitFor([&] { return m_window->showsWholeText(); }, 20000);
+        return readerdriver::showAndWait(*m_window, reading);
     }
 
 private slots:
     void init()
     {
-        m_home = std::make_unique<tests::TempFolder>();
-        ::setenv("HOME", m_home->path().c_str(), 1);
-        ::unsetenv("SWORD_PATH");
+        m_home = readerdriver::freshHome();
         m_window = std::make_unique<ReaderWindow>(m_home->qFilePath("reader.ini"));
         m_window->show();
     }

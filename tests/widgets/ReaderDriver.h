@@ -4,13 +4,28 @@
 
 #include "bible-programs/reader/ReaderWindow.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
 
-// What the reader's window tests do to a reader window, and how they wait for its text.
+#include <cstdlib>
+#include <memory>
+
+// The home the reader's window tests run in, what they do to a reader window, and how they wait
+// for its text.
 namespace readerdriver {
+
+// A home of the test's own, where the reader finds the system's library alone.
+inline std::unique_ptr<tests::TempFolder> freshHome()
+{
+    auto home = std::make_unique<tests::TempFolder>();
+    ::setenv("HOME", home->path().c_str(), 1);
+    ::unsetenv("SWORD_PATH");
+    return home;
+}
 
 inline QTextBrowser *text(reader::ReaderWindow &window)
 {

@@ -21,7 +21,6 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include <cstdlib>
 #include <memory>
 
 using reader::ReaderWindow;
@@ -61,9 +60,7 @@ private:
 private slots:
     void init()
     {
-        m_home = std::make_unique<tests::TempFolder>();
-        ::setenv("HOME", m_home->path().c_str(), 1);
-        ::unsetenv("SWORD_PATH");
+        m_home = freshHome();
         m_settings = m_home->qFilePath("reader.ini");
     }
 

@@ -232,9 +232,7 @@ private slots:
     void init()
     {
         // A home of its own: no modules of the user's but those a test makes, no settings.
-        m_home = std::make_unique<tests::TempFolder>();
-        ::setenv("HOME", m_home->path().c_str(), 1);
-        ::unsetenv("SWORD_PATH");
+        m_home = readerdriver::freshHome();
         m_settings = m_home->qFilePath("reader.ini");
     }
 
