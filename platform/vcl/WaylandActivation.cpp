@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Pelarin developers
 #include "WaylandActivation.h"
 
+#include "platform/vcl/WindowSystem.h"
 #include "xdg-activation-v1-client-protocol.h"
 
 #include <QAbstractEventDispatcher>
@@ -298,7 +299,7 @@ PressWatch *pressWatch = nullptr;
 
 QPlatformNativeInterface *waylandInterface()
 {
-    if (!qGuiApp || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (!compositorPlacesWindows())
         return nullptr;
     return QGuiApplication::platformNativeInterface();
 }

@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -96,11 +97,6 @@ void watchUserTime()
         return;
     static UserTimeFilter filter(xinputOpcode(connection));
     qGuiApp->installNativeEventFilter(&filter);
-}
-
-std::uint32_t lastUserTime()
-{
-    return userTime;
 }
 
 std::vector<std::string> startedProgramWindowSystem()

@@ -4,7 +4,6 @@
 
 #include <QGuiApplication>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,9 +24,6 @@ inline bool compositorPlacesWindows()
 // or on Wayland the serial of the latest press (watchWaylandInput). Does nothing elsewhere.
 // Call once, after the application object is created.
 void watchUserTime();
-
-// The time that watchUserTime keeps; 0 before the first such event, and off X11.
-std::uint32_t lastUserTime();
 
 // What a program started for the user's latest action gets in its environment ("NAME=value"),
 // so that it shows itself where this program does and comes forward with the focus that the
