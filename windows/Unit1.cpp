@@ -338,9 +338,14 @@ std::wstring TForm1::dateCaption(platform::TDateTime date) const
     return platform::widen(platform::formatShortDate(date, m_numericDate));
 }
 
+std::string_view TForm1::selectedReading()
+{
+    return Readings[static_cast<std::size_t>(DaysThisYear())].view();
+}
+
 std::wstring TForm1::readingCaption()
 {
-    return platform::widen(Readings[static_cast<std::size_t>(DaysThisYear())].view());
+    return platform::widen(selectedReading());
 }
 
 void TForm1::refreshCaptions()
@@ -356,7 +361,7 @@ void TForm1::tellPresses()
     const int length = GetWindowTextW(control(IdVerseButton1), caption, 256);
     m_services.presses->showWindowState(
         QVDir.str(), platform::narrow(std::wstring_view(caption, static_cast<std::size_t>(length))),
-        std::string(Readings[static_cast<std::size_t>(DaysThisYear())].view()));
+        std::string(selectedReading()));
 }
 
 void TForm1::aimAtMidnight()

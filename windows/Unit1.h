@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // The control ids of the main window, in tab order; a test's helper finds the controls by them.
 enum Form1Control : int {
@@ -76,6 +77,8 @@ private:
     HWND control(int id) const { return GetDlgItem(m_window, id); }
     void refreshCaptions();
     std::wstring dateCaption(platform::TDateTime date) const;
+    // The schedule row of SelectedDate, and the same as a caption.
+    std::string_view selectedReading();
     std::wstring readingCaption();
     void tellPresses();
     void aimAtMidnight();
